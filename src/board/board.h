@@ -1,0 +1,242 @@
+// Position and move rules: the vocabulary every subsystem shares.
+#pragma once
+
+#include <cstdint>
+
+#include "board/live_assert.h"
+
+// ---------------------------------------------------------------- constants
+
+// Squares are 0x88 indices, row 0 = rank 8 (a8 = 0, h1 = 0x77).
+constexpr int no_square = 0x88;
+constexpr int no_slot = 16;
+
+constexpr bool onboard(int sq) { return (sq & 0x88) == 0; }
+constexpr int row_of(int sq) { return sq >> 4; }
+constexpr int file_of(int sq) { return sq & 7; }
+
+enum { c_white = 0, c_black = 1, c_none = 2 };
+
+enum { pt_king = 0, pt_queen, pt_rook, pt_bishop, pt_knight, pt_pawn, pt_empty };
+
+enum {
+    mt_capture = 0,
+    mt_ep,
+    mt_capture_q,
+    mt_push_q,
+    mt_castle_short,
+    mt_castle_long,
+    mt_quiet,
+    mt_push,
+    mt_double,
+    mt_capture_r,
+    mt_capture_b,
+    mt_capture_n,
+    mt_push_r,
+    mt_push_b,
+    mt_push_n,
+    mt_none
+};
+
+enum {
+    castle_wk = 1,
+    castle_wq = 2,
+    castle_bk = 4,
+    castle_bq = 8,
+    castled_wk = 0x10,
+    castled_wq = 0x20,
+    castled_bk = 0x40,
+    castled_bq = 0x80
+};
+
+constexpr bool is_capture_type(int t) { return t == 0 || t == 1 || t == 2 || (t >= 9 && t <= 11); }
+
+// Piece bit of the man of colour c in list slot `slot`: white bits 0-15, black 16-31.
+constexpr unsigned pbit(int c, int slot) { return ((0x8001u << c) & 0x10001u) << slot; }
+
+inline constexpr int delta[16] = { -17, -15, 17, 15, -1, -16, 1, 16,
+                                   -18, -33, -31, -14, 18, 33, 31, 14 };
+inline constexpr unsigned mask[2] = { 0xFFFF0000u, 0x0000FFFFu };
+inline constexpr int matval[8] = { 0, 975, 500, 325, 325, 100, 0, 0 };
+inline constexpr int capval[8] = { 0, 975, 500, 325, 325, 100, 0, 0 };
+inline constexpr int forceval[8] = { 0, 12, 5, 3, 3, 0, 0, 0 };
+
+// A 128-entry table indexed by 0x88 square, built at compile time.
+struct sqtable {
+    int v[128];
+    constexpr int operator[](int sq) const { return v[sq]; }
+};
+
+constexpr sqtable make_castlemask()
+{
+    sqtable t{};
+    for (int sq = 0; sq < 128; ++sq) t.v[sq] = onboard(sq) ? 0xFF : 0;
+    t.v[0x00] = 0xF7;   // a8: black long
+    t.v[0x04] = 0xF3;   // e8: both black rights
+    t.v[0x07] = 0xFB;   // h8: black short
+    t.v[0x70] = 0xFD;   // a1: white long
+    t.v[0x74] = 0xFC;   // e1: both white rights
+    t.v[0x77] = 0xFE;   // h1: white short
+    return t;
+}
+
+// 1 on the seventh rank of either colour (rows 1 and 6).
+constexpr sqtable make_p27()
+{
+    sqtable t{};
+    for (int f = 0; f < 8; ++f) t.v[0x10 + f] = t.v[0x60 + f] = 1;
+    return t;
+}
+
+inline constexpr sqtable castlemask = make_castlemask();
+inline constexpr sqtable p27 = make_p27();
+static_assert(castlemask[0x74] == 0xFC && castlemask[0x08] == 0 && castlemask[0x44] == 0xFF);
+extern const std::uint64_t random_numbers[1024];
+
+// -------------------------------------------------------------------- types
+
+struct cSQUARE {
+    int color = c_none;
+    int type = pt_empty;
+    int index = no_slot;
+};
+
+struct cMOVE {
+    std::uint8_t from = no_square;
+    std::uint8_t to = no_square;
+    std::uint8_t type = mt_none;
+    int score = 0;
+
+    // Writes the move's SAN text; 0 when it is not in the current list.
+    int to_san(char* out);
+};
+
+struct cHISTENTRY {
+    cMOVE move;
+    cSQUARE captured;
+    int fifty = 0;
+    std::uint64_t key = 0;
+    unsigned affected = 0;
+    int castle = 0;
+    int enpassant = 0;
+    int balance = 0;
+};
+
+constexpr int max_hist = 640;
+
+struct cGAMEHIST {
+    cHISTENTRY entries[max_hist];
+    int count = 1;
+
+    void push(cMOVE* m, cSQUARE captured, unsigned affected);
+};
+
+class cBOARD {
+public:
+    // ---- position
+    cGAMEHIST hist;
+    cSQUARE squares[128];
+    unsigned attacks[128] = {};
+    int plist[2][16] = {};
+    int material[2] = {};
+
+    // ---- evaluation scratch (written and read only by the evaluation)
+    int eval_plus[2] = {};
+    int eval_minus[2] = {};
+    int pcount[2][6] = {};
+    int majors[2] = {};
+    int minors[2] = {};
+    int wpawn_back[10] = {};
+    int bpawn_back[10] = {};
+    int wpawn_front[10] = {};
+    int bpawn_front[10] = {};
+    std::uint8_t passed_files[2] = {};
+    int attack_lines[2] = {};
+    int attack_near[2] = {};
+    int defend_near[2] = {};
+    int undeveloped[2] = {};
+    int threat2[2] = {};
+    int threat1[2] = {};
+    unsigned pmask[2][6] = {};
+    unsigned minor_mask[2] = {};
+
+    // ---- set-up and text
+    void setup(const char* fen);
+    void buildepd(char* out);
+    void display();
+
+    // ---- attack maps
+    void setaffected(int sq, int color, int type, unsigned bit);
+    void clraffected(int sq, int color, int type, unsigned bit);
+    void set_all(unsigned bits);
+    void clear_all(unsigned bits);
+    int incheck();
+
+    // ---- making and taking back moves
+    int domove(cMOVE* m);
+    void unmove();
+
+    // ---- consistency
+    int isok();
+
+    // ---- evaluation
+    int evaluate();
+    void pre_eval();
+    int eval_pawn_race(int sq);
+    void eval_pieces();
+    void eval_king_safety();
+};
+
+// Move lists of every ply in one stack, plus the ply's hash move and killers.
+constexpr int max_moves = 3072;
+constexpr int max_lists = 96;
+constexpr int max_plies = 64;
+
+constexpr int hash_move_score = 1000000;
+constexpr int killer1_score = 158;
+constexpr int killer2_score = 148;
+
+class cMOVELIST {
+public:
+    cMOVE hashmove[max_plies];
+    cMOVE killer1[max_plies];
+    cMOVE killer2[max_plies];
+    cMOVE movestack[max_moves];
+    int first[max_lists] = {};   // list of ply p is movestack[first[p-1] .. first[p])
+
+    void gen();
+    void gencap();
+    void addmove(int from, int to, int type, int score);
+};
+
+// ------------------------------------------------------------------ globals
+// Defined in board/board.cpp.
+
+extern cBOARD board;
+extern int side, xside;
+extern int castle;
+extern int enpassant;
+extern int fifty;
+extern int move50;
+extern std::uint64_t key;
+extern int ply;
+extern int force[2];
+extern const cMOVE no_move;
+extern cMOVELIST tree;
+
+// Key and relation tables, built at start-up.
+extern std::uint64_t zcastle[16];
+extern std::uint64_t zenpassant[128];
+extern std::uint64_t zobrist[12][128];
+extern int pseudoe[256];
+extern int manhattan[256];
+
+// ---------------------------------------------------------------- functions
+
+std::uint64_t rand64();
+std::uint64_t hash();
+void init_key_tables();   // zcastle, zenpassant, zobrist in their fixed draw order
+void init_pseudoe();
+void init_manhattan();
+
+inline int cBOARD::incheck() { return (attacks[plist[side][0]] & mask[side]) != 0; }

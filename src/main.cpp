@@ -1,0 +1,2 @@
+// Placeholder until the command front end lands.
+int main() { return 0; }
