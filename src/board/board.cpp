@@ -12,6 +12,7 @@ int ply = 0;
 int force[2] = { 0, 0 };
 constinit const cMOVE no_move{};
 cMOVELIST tree;
+char buffer[256];
 
 std::uint64_t zcastle[16];
 std::uint64_t zenpassant[128];

@@ -223,6 +223,7 @@ extern int ply;
 extern int force[2];
 extern const cMOVE no_move;
 extern cMOVELIST tree;
+extern char buffer[256];   // shared scratch text (ini reader, command loop)
 
 // Key and relation tables, built at start-up.
 extern std::uint64_t zcastle[16];

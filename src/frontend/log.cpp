@@ -1,0 +1,3 @@
+#include "frontend/log.h"
+
+std::ofstream logfile;
