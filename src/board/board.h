@@ -170,6 +170,7 @@ public:
     void clraffected(int sq, int color, int type, unsigned bit);
     void set_all(unsigned bits);
     void clear_all(unsigned bits);
+    void redraw_attacks();   // every map from scratch, as set-up draws them
     int incheck();
 
     // ---- making and taking back moves
@@ -182,6 +183,10 @@ public:
     // ---- evaluation
     int evaluate();
     void pre_eval();
+    int find_pawn();       // square of a pawn, side's list first; no_square if none
+    void eval_pawns();     // pawn structure via the pawn hash, passed-pawn terms, scaling
+    int material_balance();               // side's view, on the counts evaluate made
+    int low_force_halving(int score);     // on the counts evaluate made
     int eval_pawn_race(int sq);
     void eval_pieces();
     void eval_king_safety();
@@ -240,4 +245,48 @@ void init_key_tables();   // zcastle, zenpassant, zobrist in their fixed draw or
 void init_pseudoe();
 void init_manhattan();
 
+// Whether the position the last setup() built is one the engine can hold: exactly
+// one king per colour, at most 15 other men per colour, no pawn on its first or
+// last rank, and the side not to move not in check (board/setup.cpp).
+bool position_is_legal();
+
 inline int cBOARD::incheck() { return (attacks[plist[side][0]] & mask[side]) != 0; }
+
+// ------------------------------------- generators, move text, perft, evasions
+// (board/generators.cpp, movetext.cpp, perft.cpp)
+
+// One man's pseudo-legal moves, appended to the current ply's list.
+void genwp(int sq);
+void genbp(int sq);
+void genwb(int sq);
+void genbb(int sq);
+void genwr(int sq);
+void genbr(int sq);
+void genwq(int sq);
+void genbq(int sq);
+void genwk(int sq);
+void genbk(int sq);
+void genknight(int sq);   // the knight rule of gen, for the man on sq
+
+// Coordinate text (e2e4, e7e8q) to the matching move of the current ply's list.
+bool s2move(const char* s, cMOVE& m);
+
+// Leaves of the legal-move tree `depth` plies down (a negative depth counts as 0);
+// -1 when the depth is more than the list bounds above this ply can hold.
+std::int64_t perft(int depth);
+
+// Relation of sq to the side to move's king: 0 none, 1 same line, 2 knight jump.
+inline int onking(int sq) { return pseudoe[board.plist[side][0] + 128 - sq]; }
+
+// Check-evasion filter, skipping form, for a side to move that is in check: true
+// when m cannot end the check and is passed over (king moves never are).
+inline bool evasion_filter(const cMOVE& m)
+{
+    if (board.squares[m.from].type == pt_king) return false;
+    const int r = onking(m.to);
+    return r == 0 || (r == 2 && !is_capture_type(m.type));
+}
+
+// In-place form: reduces the current ply's list to its legal moves (when in check
+// the filter first), sets first[ply] to the new end, returns how many remain.
+int evasion_filter_inplace();

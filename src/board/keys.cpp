@@ -1,0 +1,96 @@
+// Position key and the square-relation tables built at start-up.
+#include "board/board.h"
+
+#include <cstdlib>
+
+namespace {
+
+int draws = 0;   // rand64's counter: draws made so far
+
+// Key rows by [colour][type] with every empty or impossible combination on a row of
+// zeros, so the square scan of hash() needs no branch per square.
+constinit const std::uint64_t zero_row[128] = {};
+constexpr const std::uint64_t* zrow_of(int c, int t)
+{
+    return c < 2 && t < 6 ? zobrist[c * 6 + t] : zero_row;
+}
+constinit const std::uint64_t* const zrow[3][8] = {
+    { zrow_of(0, 0), zrow_of(0, 1), zrow_of(0, 2), zrow_of(0, 3), zrow_of(0, 4), zrow_of(0, 5),
+      zero_row, zero_row },
+    { zrow_of(1, 0), zrow_of(1, 1), zrow_of(1, 2), zrow_of(1, 3), zrow_of(1, 4), zrow_of(1, 5),
+      zero_row, zero_row },
+    { zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row },
+};
+
+} // namespace
+
+std::uint64_t rand64()
+{
+    LIVE_ASSERT(draws < 1024);
+    return random_numbers[draws++];
+}
+
+// The key from scratch. Runs after every move made and taken back, so it walks
+// the 64 squares row by row without a branch per square.
+std::uint64_t hash()
+{
+    std::uint64_t k0 = 0, k1 = 0;
+    const cSQUARE* sq = board.squares;
+    for (int row = 0; row < 128; row += 16) {
+        for (int f = 0; f < 8; f += 2) {
+            const cSQUARE& a = sq[row + f];
+            const cSQUARE& b = sq[row + f + 1];
+            k0 ^= zrow[a.color][a.type][row + f];
+            k1 ^= zrow[b.color][b.type][row + f + 1];
+        }
+    }
+    const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[enpassant];
+    return side == c_black ? ~k : k;
+}
+
+// The draw order is fixed: the opening book and every stored key depend on it.
+// Each square pairs the white man of type k with the black man of type 5 - k on
+// the square turned half a circle.
+void init_key_tables()
+{
+    for (auto& z : zcastle) z = rand64();
+    for (auto& z : zenpassant) z = rand64();
+    for (int sq = 0; sq < 128; ++sq) {
+        if (!onboard(sq)) continue;
+        for (int k = 0; k < 6; ++k) {
+            zobrist[k][sq] = rand64();
+            zobrist[11 - k][0x77 - sq] = rand64();
+        }
+    }
+}
+
+void init_pseudoe()
+{
+    for (int& v : pseudoe) v = 0;
+    for (int a = 0; a < 128; ++a) {
+        if (!onboard(a)) continue;
+        for (int b = 0; b < 128; ++b) {
+            if (!onboard(b) || a == b) continue;
+            const int dr = std::abs(row_of(a) - row_of(b));
+            const int df = std::abs(file_of(a) - file_of(b));
+            int rel = 0;
+            if (dr == 0 || df == 0 || dr == df) rel = 1;
+            else if ((dr == 1 && df == 2) || (dr == 2 && df == 1)) rel = 2;
+            pseudoe[128 + a - b] = rel;
+        }
+    }
+}
+
+void init_manhattan()
+{
+    for (int& v : manhattan) v = 0;
+    for (int a = 0; a < 128; ++a) {
+        if (!onboard(a)) continue;
+        for (int b = 0; b < 128; ++b) {
+            if (!onboard(b)) continue;
+            const int dr = std::abs(row_of(a) - row_of(b));
+            const int df = std::abs(file_of(a) - file_of(b));
+            manhattan[128 + a - b] = dr > df ? dr : df;
+        }
+    }
+}

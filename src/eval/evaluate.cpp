@@ -1,0 +1,192 @@
+// The evaluation driver: special endings, counting, material balance, king
+// centralisation, square control, the final sum and the low-force halving.
+#include <cstdlib>
+#include <initializer_list>
+
+#include "eval/eval.h"
+
+namespace {
+
+// Bonus per rook (and half per bishop, less per knight) by the colour's own pawn count.
+constexpr int freedom[9] = { 18, 15, 9, 3, 0, -3, -9, -15, -18 };
+
+inline int clamp_eval(int s)
+{
+    if (s > eval_bound) return eval_bound;
+    if (s < -eval_bound) return -eval_bound;
+    return s;
+}
+
+} // namespace
+
+// Counts men and collects piece bits by colour and type over slots 1 to 15.
+void cBOARD::pre_eval()
+{
+    for (int c = 0; c < 2; ++c) {
+        for (int t = 1; t < 6; ++t) {
+            pcount[c][t] = 0;
+            pmask[c][t] = 0;
+        }
+        for (int slot = 1; slot < 16; ++slot) {
+            const int sq = plist[c][slot];
+            if (!onboard(sq)) continue;
+            const int t = squares[sq].type;
+            ++pcount[c][t];
+            pmask[c][t] |= pbit(c, slot);
+        }
+    }
+}
+
+// The pawn of a king-and-pawn ending: the side's pawn slots first, then the other side's.
+int cBOARD::find_pawn()
+{
+    for (int c : { side, xside }) {
+        for (int slot = 1; slot <= 8; ++slot) {
+            const int sq = plist[c][slot];
+            if (onboard(sq) && squares[sq].type == pt_pawn) return sq;
+        }
+    }
+    return no_square;
+}
+
+// Material of colour c with its piece-count rules.
+static int material_of(const cBOARD& b, int c)
+{
+    int m = b.material[c];
+    const int n = b.majors[c] + b.minors[c];
+    if (n == 1 || n == 2) m += 36 * n - 108;
+    m += (force[c] - 34) * b.pcount[c][pt_knight];
+    if (force[c] > 12) m += (force[c] - 12) * (force[c] - 12);
+    const int f = freedom[b.pcount[c][pt_pawn]];
+    m += b.pcount[c][pt_rook] * f + (b.pcount[c][pt_bishop] * f) / 2
+        - b.pcount[c][pt_knight] * f + (b.pcount[c][pt_bishop] > 1 ? bishop_pair : 0);
+    return m;
+}
+
+// Material difference from the side to move's view (on the counts of steps 3
+// and 4); a side that is ahead is pushed to trade pieces, not pawns.
+int cBOARD::material_balance()
+{
+    int m = material_of(*this, side) - material_of(*this, xside);
+    if (m > force[xside])
+        m += pcount[side][pt_pawn] - force[xside];
+    else if (m < -force[side])
+        m += force[side] - pcount[xside][pt_pawn];
+    return m;
+}
+
+// With little force on the board a lead without a pawn to promote is worth half.
+int cBOARD::low_force_halving(int score)
+{
+    const int fs = force[side], fx = force[xside];
+    if (fs + fx > 16) return score;
+    const int d = fs - fx;
+    if (score > 0 && d <= 3 && pcount[side][pt_pawn] == 0) return score / 2;
+    if (score < 0 && d >= -3 && pcount[xside][pt_pawn] == 0) return score / 2;
+    return score;
+}
+
+// Static evaluation of the board in centipawns, from the side to move's view.
+int cBOARD::evaluate()
+{
+    // 1. consistency
+    LIVE_ASSERT(isok()==0);
+
+    const int us = side, them = xside;
+
+    // 2. endings decided by the total material alone
+    const int total = material[0] + material[1];
+    if (total <= 650) {
+        if (total == 0) return 0;
+        if (total == 100) {
+            const int sq = find_pawn();
+            if (sq == no_square) return 0;
+            return squares[sq].color == us ? eval_pawn_race(sq) : -eval_pawn_race(sq);
+        }
+        if (total == 325) return 0;
+        if (total == 650 && material[us] == material[them]) return 0;
+    }
+
+    // 3. counting; two minors against a bare king cannot mate with a knight among them
+    pre_eval();
+    if (total == 650 && (pcount[0][pt_knight] || pcount[1][pt_knight])) return 0;
+
+    // 4. scratch reset
+    for (int c = 0; c < 2; ++c) {
+        minors[c] = pcount[c][pt_bishop] + pcount[c][pt_knight];
+        majors[c] = pcount[c][pt_queen] + pcount[c][pt_rook];
+        eval_plus[c] = 0;
+        eval_minus[c] = 0;
+        passed_files[c] = 0;
+    }
+    for (int i = 0; i < 10; ++i) {
+        wpawn_back[i] = 0;
+        wpawn_front[i] = 7;
+        bpawn_back[i] = 7;
+        bpawn_front[i] = 0;
+    }
+
+    const int k = kings2war;
+    const int ks = pcsq[pt_king][us][plist[us][0]];
+    const int kx = pcsq[pt_king][them][plist[them][0]];
+
+    // 5. pawns
+    if (pcount[0][pt_pawn] + pcount[1][pt_pawn] == 0) {
+        if (force[us] + force[them] <= 16 && std::abs(force[us] - force[them]) <= 3)
+            return k * (ks - kx) + 50 * (force[us] - force[them]);
+    } else {
+        eval_pawns();
+    }
+
+    int core;
+    const int fs = force[us], fx = force[them];
+    if (fs == 0 && fx == 0) {
+        // 6. kings and pawns: no material rules, pieces, king safety or control
+        core = k * ks + (material[us] - material[them]) - k * kx;
+    } else {
+        // 7. preparation of the piece terms
+        for (int c = 0; c < 2; ++c) {
+            minor_mask[c] = pmask[c][pt_bishop] | pmask[c][pt_knight];
+            threat1[c] = threat2[c] = 0;
+            undeveloped[c] = 0;
+            attack_near[c] = defend_near[c] = 0;
+        }
+
+        // 8. material balance
+        const int m = material_balance();
+
+        // 9. pieces, then the white and the black king
+        eval_pieces();
+        eval_king_safety();
+
+        // 10. king centralisation and square control
+        const int centralisation = k * ks - k * kx + (k * kx * fs) / 34 - (k * ks * fx) / 34;
+        int control = 0;
+        static constexpr int order[5] = { pt_pawn, pt_knight, pt_bishop, pt_rook, pt_queen };
+        for (int sq = 0; sq < 128; ++sq) {
+            if (!onboard(sq)) continue;
+            const unsigned a = attacks[sq];
+            if (!a) continue;
+            for (int t : order) {
+                const bool mine = (a & pmask[us][t]) != 0;
+                const bool theirs = (a & pmask[them][t]) != 0;
+                if (mine != theirs) {
+                    control += mine ? 1 : -1;
+                    break;
+                }
+            }
+        }
+        core = m + centralisation + 3 * control;
+    }
+
+    // 11. the sum
+    int score = core + eval_plus[us] + eval_minus[them] - eval_plus[them] - eval_minus[us];
+
+    // 12. little force and no pawn to win with: halve the lead
+    score = low_force_halving(score);
+
+    // 13. never a mate score, however lopsided the position
+    const int s = clamp_eval(score);
+    LIVE_ASSERT(s > -10000+300 && s < 10000-300);
+    return s;
+}

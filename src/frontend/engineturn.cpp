@@ -1,0 +1,143 @@
+// The engine's turn: book move or search, time budget, and the game-end reports
+// that are made around the engine's own move.
+#include <cstdint>
+#include <cstdio>
+
+#if __has_include("book/book.h")
+#include "book/book.h"
+#else
+void GetBookM(char* out);
+#endif
+#include "frontend/frontend.h"
+#include "frontend/log.h"
+#include "frontend/testbench.h"
+#include "search/search.h"
+
+void after_move()
+{
+    ply = 1;
+    qdepth = 1;
+    tree.gen();
+}
+
+void count_level_move(cLOOPSTATE& s)
+{
+    if (s.level_base == 0) return;
+    s.moves_remaining = sat_add(s.moves_remaining, -1);
+    if (s.moves_remaining <= 0) s.moves_remaining = sat_mul(2, s.level_moves);
+}
+
+static int clamp_int(std::int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
+
+bool engine_turn(cLOOPSTATE& s)
+{
+    // 0. A game that has filled the history ends here: no search would fit.
+    if (board.hist.count > game_move_limit) {
+        std::puts("1/2-1/2 {Game too long}");
+        s.computer_side = side_ended;
+        return true;
+    }
+
+    // 1. Book: the book's text goes into the input line, which s2move reads.
+    if (s.use_book && board.hist.count <= book_ply_limit) {
+        GetBookM(s.input_line);
+        if (s.input_line[0] && s2move(s.input_line, s.loop_move)) {
+            board.domove(&s.loop_move);
+            count_level_move(s);
+            std::printf("move %s\n", s.input_line);
+            std::fflush(stdout);
+            after_move();
+            return true;
+        }
+    }
+
+    // 2. Budget, in ticks.
+    int reg_time = 0;
+    int ovr_time = 0;
+    if (s.level_base == 0) {
+        reg_time = s.max_time;
+    } else if (s.level_moves != 0) {
+        // With no own move left in the count (the count out of step with the
+        // game), budget as for the last one.
+        std::int64_t own = (static_cast<std::int64_t>(side) + s.moves_remaining) / 2;
+        if (own < 1) own = 1;
+        reg_time = clamp_int(s.max_time / own);
+        s.max_time -= reg_time;
+        ovr_time = s.max_time / 2;
+    } else {
+        const std::int64_t clock = static_cast<std::int64_t>(s.max_time)
+            + (static_cast<std::int64_t>(s.max_time) - s.opponents_time) / 3;
+        reg_time = clamp_int(clock / sudden_death_divisor);
+        s.max_time = clamp_int(clock - reg_time);
+        ovr_time = s.max_time / 2;
+    }
+
+    // 3. Log.
+    logfile << "max_time = " << s.max_time << " reg_time = " << reg_time
+            << " ovr_time = " << ovr_time << " opponents time = " << s.opponents_time
+            << " moves_remaining = " << s.moves_remaining << std::endl;
+
+    // 4. Search.
+    s.loop_move = think(reg_time, ovr_time, s.search_depth, nullptr);
+
+    // 5. No move: mated or stalemated.
+    if (s.loop_move.to == no_square) {
+        if (board.incheck())
+            std::puts(side == c_white ? "0-1 {Black mates}" : "1-0 {White mates}");
+        else
+            std::puts("1/2-1/2 {Stalemate}");
+        s.computer_side = side_ended;
+        return true;
+    }
+
+    const int score = s.loop_move.score;
+    const bool clock_ok = 10 * static_cast<std::int64_t>(s.moves_remaining) < s.opponents_time;
+
+    // 6. Resignation.
+    if (score < resign_score && clock_ok) {
+        std::puts(s.computer_side == c_white ? "0-1 {White resigns}" : "1-0 {Black resigns}");
+        s.computer_side = side_ended;
+        return true;
+    }
+
+    // 7. Draw offer; the game goes on.
+    if (score >= resign_score && score <= draw_offer_max && clock_ok
+        && board.hist.count > draw_offer_history && score_drift(score) <= drift_limit) {
+        std::puts("offer draw");
+        std::fflush(stdout);
+    }
+
+    // 8. The move line: four coordinate characters.
+    const cMOVE& m = s.loop_move;
+    std::snprintf(s.input_line, sizeof s.input_line, "%c%c%c%c", 'a' + (m.from & 7),
+                  '8' - (m.from >> 4), 'a' + (m.to & 7), '8' - (m.to >> 4));
+    std::printf("move %s\n", s.input_line);
+    std::fflush(stdout);
+
+    // 9. Make it.
+    if (!board.domove(&s.loop_move)) {
+        std::printf("error - bad move from search ... aborting\n");
+        std::fflush(stdout);
+        logfile << "bad move recieved from think()";
+        return false;
+    }
+
+    // 10. Results after the move; 11. otherwise the level clock counts it.
+    if (score == mate_in_one) {
+        std::puts(side == c_white ? "0-1 {Black mates}" : "1-0 {White mates}");
+        s.computer_side = side_ended;
+    } else if (fifty >= move50) {
+        std::puts("1/2-1/2 {Draw by 50 move rule}");
+        s.computer_side = side_ended;
+    } else if (is_repetition(rep_twofold)) {
+        std::puts("1/2-1/2 {Draw by repetition}");
+        s.computer_side = side_ended;
+    } else {
+        count_level_move(s);
+    }
+    after_move();
+    return true;
+}

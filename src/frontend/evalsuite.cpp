@@ -1,0 +1,116 @@
+// The evaluation suite: the static evaluation of every position of an EPD file,
+// from white's view, one number a line in tests/evals.epd.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "board/board.h"
+#include "frontend/log.h"
+#include "frontend/testbench.h"
+#include "search/search.h"
+
+namespace {
+
+// Builds the file name from the user's token: a token that is a path (a "\",
+// read as "/", or a "/") is used as it stands, any other name is looked for in
+// tests/; ".epd" is added unless one of its three usual spellings occurs.
+// False when the name does not fit.
+bool evalsuite_file_name(const char* token, char* out, std::size_t cap)
+{
+    std::string_view t(token);
+    const bool is_path = t.find_first_of("\\/") != std::string_view::npos;
+    const char* prefix = is_path ? "" : "tests/";
+    const std::size_t n = std::strlen(prefix) + t.size();
+    if (n + 1 > cap) return false;
+    std::strcpy(out, prefix);
+    std::strcat(out, token);
+    for (char* p = out; *p; ++p)
+        if (*p == '\\') *p = '/';
+    if (!std::strstr(out, ".epd") && !std::strstr(out, ".EPD") && !std::strstr(out, ".Epd")) {
+        if (n + 4 + 1 > cap) return false;
+        std::strcat(out, ".epd");
+    }
+    return true;
+}
+
+bool is_blank(const char* s)
+{
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r') return false;
+    return true;
+}
+
+} // namespace
+
+// Steps: 1. the file name; 2. open input and output, log header; 3. per line:
+// set up, show, clear the history counters, echo, evaluate from white's view.
+void eval_suite(const char* name)
+{
+    static char file_name[evalsuite_name_max + 1];
+    if (!evalsuite_file_name(name, file_name, sizeof file_name)) {
+        std::printf("evalsuite: file name too long\n");
+        std::fflush(stdout);
+        return;
+    }
+    std::FILE* in = std::fopen(file_name, "r");
+    if (!in) {
+        std::printf("couldnt open file!");
+        return;
+    }
+    std::FILE* out = std::fopen("tests/evals.epd", "w");
+    logfile << "locate\tshield\tadjust\tprox\tlats\tpawns\ts\ttotal\n";
+
+    // 4095 characters, a DOS carriage return and the terminator.
+    static char line[evalsuite_line_max + 2];
+    char last_good[256] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+    bool board_good = true;
+    int line_number = 0;
+    bool too_long;
+
+    while (read_epd_line(in, line, sizeof line, too_long)) {
+        ++line_number;
+        if (line[0] == '#') continue;
+        const std::size_t len = std::strlen(line);
+        if (len && line[len - 1] == '\r') line[len - 1] = 0;
+        if (too_long || std::strlen(line) > static_cast<std::size_t>(evalsuite_line_max)) {
+            std::printf("line %d skipped: longer than %d characters\n", line_number,
+                        evalsuite_line_max);
+            std::fflush(stdout);
+            continue;
+        }
+        if (is_blank(line)) {
+            std::printf("line %d skipped: no position\n", line_number);
+            std::fflush(stdout);
+            continue;
+        }
+
+        board.setup(line);
+        if (!position_is_legal()) {
+            std::printf("line %d skipped: not a position the engine can hold: %s\n",
+                        line_number, line);
+            std::fflush(stdout);
+            board_good = false;
+            continue;
+        }
+        board_good = true;
+
+        board.display();
+        clear_historic_full();
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+
+        int e = board.evaluate();
+        if (side == c_black) e = -e;
+        if (out) {
+            std::fprintf(out, "%d\n", e);
+            std::fflush(out);
+        }
+        board.buildepd(last_good);
+    }
+
+    // The board is not left on a position the engine cannot hold.
+    if (!board_good) board.setup(last_good);
+
+    if (out) std::fclose(out);
+    std::fclose(in);
+}

@@ -1,0 +1,106 @@
+// Command front end: start-up, the command loop, the engine's turn and the
+// position and diagnostic commands.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "board/board.h"
+
+// ---------------------------------------------------------------- constants
+
+enum { console_mode = 0, winboard_mode = 1, xboard_mode = 2, suite_mode = 3 };
+
+constexpr const char* start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr const char* usage_line = "usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]";
+
+constexpr int line_max = 255;             // longest input line read at once
+constexpr int fixed_depth_time = 1073741823;   // "sd": no practical time limit
+constexpr int default_idepth = 60;
+constexpr int suite_max_idepth = 60;
+
+// computer_side values besides the two colours.
+constexpr int side_none = 2;     // force, start, after an illegal move
+constexpr int side_ended = 6;    // after a game result
+
+// The engine's turn.
+constexpr int sudden_death_divisor = 30;
+constexpr int resign_score = -700;
+constexpr int draw_offer_max = 499;
+constexpr int draw_offer_history = 80;
+constexpr int mate_in_one = 9999;
+
+// The game may grow only while a full-depth search still fits the history on
+// top of it: a search adds at most one record per ply, up to max_plies.
+constexpr int game_move_limit = max_hist - max_plies - 6;
+
+// "hash" and "phash" sizes in kilobytes; one kilobyte holds 64 entries.
+constexpr int hash_kb_min = 16;
+constexpr int hash_kb_max = 262144;
+
+// Deepest "perft" and "search" the move lists and history hold.
+constexpr int diag_depth_max = 60;
+
+// -------------------------------------------------------------------- types
+
+// The game settings: locals of winboard() handed to the engine's turn and the
+// commands, lost when the loop returns.
+struct cLOOPSTATE {
+    int computer_side = side_none;
+    int max_time = 60;
+    int opponents_time = 0;
+    int search_depth = default_idepth;
+    int level_moves = 0;
+    int level_base = 0;
+    int level_increment = 0;
+    int moves_remaining = 0;
+    bool use_book = true;
+    bool xboard = false;   // the interface announced itself: protocol time units
+    cMOVE loop_move;
+    char input_line[line_max + 1] = {};
+    char command_word[line_max + 1] = {};
+    int command_number = 0;
+};
+
+// ---------------------------------------------------------------- functions
+
+// Start-up (frontend/startup.cpp).
+void init_tables();
+void size_hash_tables();
+
+// The command loop (frontend/winboard.cpp); returns on "bye", end of input or
+// a refused engine move.
+void winboard();
+
+// One engine turn (frontend/engineturn.cpp); false when the loop must end.
+bool engine_turn(cLOOPSTATE& s);
+// The level clock counts one half-move.
+void count_level_move(cLOOPSTATE& s);
+// After every move the loop makes: back to the root and a fresh move list.
+void after_move();
+
+// Position and diagnostic commands (frontend/commands.cpp).
+void cmd_setboard(const char* args);
+void cmd_fen();
+void cmd_flip();
+void cmd_undo();
+void cmd_remove();
+void cmd_list();
+void cmd_phist();
+void cmd_eval();
+void cmd_perft(int depth);
+void cmd_search(int depth);
+void cmd_zobrist();
+void cmd_hash(int kbytes);
+void cmd_phash(int kbytes);
+
+// Argument reading in the manner of sscanf, bounded (frontend/scan.cpp).
+// Reads one decimal int at p (after blanks); false, target untouched, when
+// there is none or it lies outside int.
+bool scan_int(const char*& p, int& target);
+// Reads one blank-free token of at most cap - 1 characters; false when there
+// is none or it does not fit.
+bool scan_token(const char*& p, char* out, int cap);
+// Saturating arithmetic for values the user sets.
+int sat_mul(int a, int b);
+int sat_add(int a, int b);

@@ -1,0 +1,403 @@
+// The command loop: one loop for the console and the xboard/winboard protocol.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/frontend.h"
+#include "frontend/log.h"
+#include "frontend/testbench.h"
+#include "search/search.h"
+
+namespace {
+
+using handler = bool (*)(cLOOPSTATE& s, const char* args);
+
+const char* const help_text[] = {
+    "help - displays this list",
+    "new - game",
+    "black - computer plays black",
+    "white - computer plays white",
+    "go - computer plays side to move",
+    "force - computer off",
+    "bye - quit program",
+    "quit - quit program",
+    "display - board",
+    "hint - gives idea of best move",
+    "list - legal moves",
+    "say - displays board after each turn with extra search info",
+    "nosay - stop output of board and extra info",
+    "undo - take back one move",
+    "remove - go back 1 full turn [2 moves]",
+    "st m - set milliseconds for ZORQ to 'think'",
+    "sd d - set 'moves ahead' ZORQ should search",
+    "setboard fen - set board to FEN string",
+    "fen - display fen string",
+    "flip - exchange positions",
+    "phash kbytes - set pawn hash",
+    "hash kbytes - set hash size",
+    nullptr,
+};
+
+const char* const protover_features[] = {
+    "feature setboard=1", "feature reuse=0",  "feature colors=1",
+    "feature pause=0",    "feature sigint=0", "feature sigterm=0",
+    "feature time=1",     "feature analyze=1", "feature done=1",
+};
+
+// The four coordinate characters of a move; never a promotion letter.
+void coord_text(const cMOVE& m, char* out)
+{
+    out[0] = static_cast<char>('a' + (m.from & 7));
+    out[1] = static_cast<char>('8' - (m.from >> 4));
+    out[2] = static_cast<char>('a' + (m.to & 7));
+    out[3] = static_cast<char>('8' - (m.to >> 4));
+    out[4] = 0;
+}
+
+// Prints a line as read, with a line end when the line (a piece of a longer
+// one, or the last line of the input) came without one.
+void print_line(const char* prefix, const char* line)
+{
+    const std::size_t n = std::strlen(line);
+    std::printf("%s%s%s", prefix, line, (n && line[n - 1] == '\n') ? "" : "\n");
+}
+
+void side_to_move(int new_side)
+{
+    if (side != new_side) key = ~key;
+    side = new_side;
+    xside = 1 - new_side;
+}
+
+// "level MPS BASE INC": the base may come as minutes:seconds, which the
+// protocol sends for a base under a whole number of minutes.
+void read_level(cLOOPSTATE& s, const char* p)
+{
+    if (!scan_int(p, s.level_moves)) return;
+    int base = 0;
+    if (!scan_int(p, base)) return;
+    if (*p == ':') {
+        int seconds = 0;
+        const char* q = p + 1;
+        if (*q >= '0' && *q <= '9' && scan_int(q, seconds)) {
+            base = sat_add(sat_mul(base, 60), seconds);
+            p = q;
+        }
+    }
+    s.level_base = base;
+    scan_int(p, s.level_increment);
+}
+
+// The command table, in the order the words are tried.
+struct command {
+    const char* word;
+    handler run;
+};
+
+const command commands[] = {
+    { "analyze",
+      [](cLOOPSTATE& s, const char*) {
+          s.loop_move = think(s.max_time, 0, s.search_depth, nullptr);
+          return true;
+      } },
+    { "xboard",
+      [](cLOOPSTATE& s, const char*) {
+          s.xboard = true;
+          std::printf("feature done=0\n\n");
+          return true;
+      } },
+    { "protover",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          for (const char* f : protover_features) std::puts(f);
+          return true;
+      } },
+    { "new",
+      [](cLOOPSTATE& s, const char*) {
+          board.setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+          tree.gen();
+          s.computer_side = c_black;
+          logfile << "\n" << std::flush << "**** NEW GAME ****\n" << std::flush;
+          return true;
+      } },
+    { "quit", [](cLOOPSTATE&, const char*) -> bool { std::exit(0); } },
+    { "exit", [](cLOOPSTATE&, const char*) -> bool { std::exit(0); } },
+    { "force",
+      [](cLOOPSTATE& s, const char*) {
+          s.computer_side = side_none;
+          return true;
+      } },
+    { "white",
+      [](cLOOPSTATE& s, const char*) {
+          side_to_move(c_white);
+          s.computer_side = c_black;
+          tree.gen();
+          return true;
+      } },
+    { "black",
+      [](cLOOPSTATE& s, const char*) {
+          side_to_move(c_black);
+          s.computer_side = c_white;
+          tree.gen();
+          return true;
+      } },
+    { "st",
+      [](cLOOPSTATE& s, const char* p) {
+          // The protocol's "st" is whole seconds per move; at the console the
+          // number is doubled, as the help line's milliseconds go.
+          int v = 0;
+          if (s.xboard) {
+              if (scan_int(p, v)) s.max_time = sat_mul(v, 1000);
+          } else {
+              if (scan_int(p, v)) s.max_time = v;
+              s.max_time = sat_mul(s.max_time, 2);
+          }
+          s.level_base = 0;
+          s.search_depth = default_idepth;
+          return true;
+      } },
+    { "level",
+      [](cLOOPSTATE& s, const char* p) {
+          read_level(s, p);
+          if (s.level_base != 0) s.moves_remaining = sat_mul(2, s.level_moves);
+          s.search_depth = default_idepth;
+          return true;
+      } },
+    { "sd",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.search_depth);
+          s.search_depth = sat_add(s.search_depth, -1);
+          s.max_time = fixed_depth_time;
+          s.level_base = 0;
+          return true;
+      } },
+    { "help",
+      [](cLOOPSTATE&, const char*) {
+          for (const char* const* h = help_text; *h; ++h) std::puts(*h);
+          return true;
+      } },
+    { "time",
+      [](cLOOPSTATE& s, const char* p) {
+          // centiseconds from the interface, ticks inside
+          int v = 0;
+          if (scan_int(p, v)) s.max_time = sat_mul(v, 10);
+          s.search_depth = default_idepth;
+          return true;
+      } },
+    { "otim",
+      [](cLOOPSTATE& s, const char* p) {
+          int v = 0;
+          if (scan_int(p, v)) s.opponents_time = sat_mul(v, 10);
+          return true;
+      } },
+    { "go",
+      [](cLOOPSTATE& s, const char*) {
+          s.computer_side = side;
+          return true;
+      } },
+    { "hint",
+      [](cLOOPSTATE& s, const char*) {
+          s.loop_move = think(s.max_time, 0, s.search_depth, nullptr);
+          if (s.loop_move.to != no_square) {
+              char text[8];
+              coord_text(s.loop_move, text);
+              std::printf("Hint: %s\n", text);
+          }
+          return true;
+      } },
+    { "undo",
+      [](cLOOPSTATE&, const char*) {
+          cmd_undo();
+          return true;
+      } },
+    { "remove",
+      [](cLOOPSTATE&, const char*) {
+          cmd_remove();
+          return true;
+      } },
+    { "post", [](cLOOPSTATE&, const char*) { return true; } },
+    { "nopost", [](cLOOPSTATE&, const char*) { return true; } },
+    { "say",
+      [](cLOOPSTATE&, const char*) {
+          post = 2;
+          return true;
+      } },
+    { "nosay",
+      [](cLOOPSTATE&, const char*) {
+          post = 0;
+          return true;
+      } },
+    { "book",
+      [](cLOOPSTATE& s, const char*) {
+          s.use_book = true;
+          return true;
+      } },
+    { "nobook",
+      [](cLOOPSTATE& s, const char*) {
+          s.use_book = false;
+          return true;
+      } },
+    { "setboard",
+      [](cLOOPSTATE&, const char* p) {
+          cmd_setboard(p);
+          return true;
+      } },
+    { "fen",
+      [](cLOOPSTATE&, const char*) {
+          cmd_fen();
+          return true;
+      } },
+    { "flip",
+      [](cLOOPSTATE&, const char*) {
+          cmd_flip();
+          return true;
+      } },
+    { "eval",
+      [](cLOOPSTATE&, const char*) {
+          cmd_eval();
+          return true;
+      } },
+    { "list",
+      [](cLOOPSTATE&, const char*) {
+          cmd_list();
+          return true;
+      } },
+    { "perft",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          cmd_perft(s.command_number);
+          return true;
+      } },
+    { "search",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          cmd_search(s.command_number);
+          return true;
+      } },
+    { "runsuite",
+      [](cLOOPSTATE& s, const char* p) {
+          // ".\tests\", the name and ".epd" must fit 256 characters
+          char name[244];
+          if (!scan_token(p, name, sizeof name)) {
+              std::puts("enter a suite name of 1 to 243 characters");
+              return true;
+          }
+          char path[256];
+          std::snprintf(path, sizeof path, "tests/%s.epd", name);
+          for (char* c = path; *c; ++c)
+              if (*c == '\\') *c = '/';
+          run_suite(path, s.max_time, s.search_depth);
+          return true;
+      } },
+    { "evalsuite",
+      [](cLOOPSTATE&, const char* p) {
+          char name[line_max + 1];
+          if (!scan_token(p, name, sizeof name)) {
+              std::puts("enter a suite name");
+              return true;
+          }
+          eval_suite(name);
+          return true;
+      } },
+    { "display",
+      [](cLOOPSTATE&, const char*) {
+          board.display();
+          return true;
+      } },
+    { "zobrist",
+      [](cLOOPSTATE&, const char*) {
+          cmd_zobrist();
+          return true;
+      } },
+    { "bye", [](cLOOPSTATE&, const char*) { return false; } },
+    { "hash",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          cmd_hash(s.command_number);
+          return true;
+      } },
+    { "phash",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          cmd_phash(s.command_number);
+          return true;
+      } },
+    { "computer", [](cLOOPSTATE&, const char*) { return true; } },
+    { "hard", [](cLOOPSTATE&, const char*) { return true; } },
+    { "easy", [](cLOOPSTATE&, const char*) { return true; } },
+    { "random", [](cLOOPSTATE&, const char*) { return true; } },
+    { "play",
+      [](cLOOPSTATE& s, const char* p) {
+          scan_int(p, s.command_number);
+          if (s.command_number >= 1 && s.command_number <= 255) playself(s.command_number);
+          return true;
+      } },
+    { "phist",
+      [](cLOOPSTATE&, const char*) {
+          cmd_phist();
+          return true;
+      } },
+};
+
+bool is_file(char c) { return c >= 'a' && c <= 'h'; }
+bool is_rank(char c) { return c >= '1' && c <= '8'; }
+
+// A line that starts with a coordinate move: look it up in the current list,
+// make it, and count it on the level clock.
+void user_move(cLOOPSTATE& s)
+{
+    if (board.hist.count > game_move_limit) {
+        print_line("Error (game too long): ", s.input_line);
+        return;
+    }
+    if (!s2move(s.input_line, s.loop_move)) {
+        print_line("illegal move: ", s.input_line);
+        s.computer_side = side_none;
+        return;
+    }
+    board.domove(&s.loop_move);   // a move into check is refused silently
+    after_move();
+    count_level_move(s);
+}
+
+} // namespace
+
+void winboard()
+{
+    std::signal(SIGINT, SIG_IGN);
+    cLOOPSTATE s;
+    board.setup(start_fen);
+
+    for (;;) {
+        std::fflush(stdout);
+        if (post) board.display();
+        if (side == s.computer_side) {
+            if (!engine_turn(s)) return;
+            continue;
+        }
+        // End of input ends the loop as "bye" does.
+        if (!std::fgets(s.input_line, sizeof s.input_line, stdin)) return;
+        if (s.input_line[0] == '\n') continue;
+
+        const char* args = s.input_line;
+        if (!scan_token(args, s.command_word, sizeof s.command_word)) continue;   // blanks only
+
+        const command* match = nullptr;
+        for (const command& c : commands) {
+            if (std::strcmp(c.word, s.command_word) == 0) {
+                match = &c;
+                break;
+            }
+        }
+        if (match) {
+            if (!match->run(s, args)) return;
+            continue;
+        }
+        const char* l = s.input_line;
+        if (is_file(l[0]) && is_rank(l[1]) && is_file(l[2]) && is_rank(l[3]))
+            user_move(s);
+        else
+            std::puts("unkown command");
+    }
+}

@@ -1,0 +1,498 @@
+// End-to-end: the built zorq in a scratch directory, commands on its standard
+// input, checks on its standard output, its log and its exit status.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "test_e2e_driver.h"
+
+using e2e::count_of;
+using e2e::engine;
+using e2e::scratch_dir;
+
+namespace {
+
+const char* const start_epd = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+const char* const usage = "usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n";
+
+// The lines of an output, without their line ends.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+// The last line of the log that starts with "max_time = ".
+std::string last_budget_line(const std::string& log)
+{
+    std::string found;
+    for (const std::string& l : lines_of(log))
+        if (l.rfind("max_time = ", 0) == 0) found = l;
+    return found;
+}
+
+class E2e : public ::testing::Test {
+protected:
+    void SetUp() override { dir.add_default_ini(); }
+    scratch_dir dir;
+};
+
+// ------------------------------------------------------------- arguments
+
+struct args_case {
+    const char* name;
+    std::vector<std::string> args;
+    bool with_default_ini;
+    const char* expected_start;   // the output starts with this
+    bool banner;
+};
+
+class E2eArgs : public ::testing::TestWithParam<args_case> {};
+
+TEST_P(E2eArgs, StartsOrPrintsUsageAndExitsZero)
+{
+    const args_case& c = GetParam();
+    scratch_dir dir;
+    if (c.with_default_ini) dir.add_default_ini();
+    e2e::write_file(dir.path() / "my.ini", "main_hash_entries 1023\n");
+    const auto r = e2e::run_script(dir, "bye\n", { c.args });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(c.expected_start, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("ZORQ_134 QX") != std::string::npos, c.banner) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, E2eArgs,
+    ::testing::Values(
+        args_case{ "none", {}, true, "ZORQ_134 QX zorq developers 2027\n\ntype: help for instructions\n\n", true },
+        args_case{ "xboard", { "xboard" }, true, "", false },
+        args_case{ "winboard", { "winboard" }, true, "", false },
+        args_case{ "ini_that_exists", { "my.ini" }, true, "ZORQ_134 QX", true },
+        args_case{ "ini_that_does_not", { "nothere.ini" }, true, usage, false },
+        args_case{ "lone_number", { "10" }, true, usage, false },
+        args_case{ "zero_is_an_ini_name", { "0" }, true, usage, false },
+        args_case{ "suite_file_missing", { "nosuch", "10" }, true, usage, false },
+        args_case{ "number_not_last", { "nosuch", "10", "xboard" }, true, usage, false },
+        // the reader's message gets a line end of its own
+        args_case{ "no_default_ini", { "xboard" }, false, "couldnt open ini file!\n", false }),
+    [](const ::testing::TestParamInfo<args_case>& i) { return std::string(i.param.name); });
+
+TEST(E2eSuite, SuiteFormRunsTheFileAndEnds)
+{
+    scratch_dir dir;
+    dir.add_default_ini();
+    e2e::fs::create_directory(dir.path() / "tests");
+    e2e::write_file(dir.path() / "tests" / "mini.epd",
+                    "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"mate\";\n");
+    engine e(dir.path(), { { "mini", "1" } });
+    EXPECT_EQ(e.finish(60), 0);
+    EXPECT_EQ(e.output().find("ZORQ_134"), std::string::npos);
+    EXPECT_NE(e.output().find("Ra8"), std::string::npos) << e.output();
+    EXPECT_NE(e2e::read_file(dir.path() / "tests" / "right.epd").find("6k1/5ppp"), std::string::npos);
+    EXPECT_EQ(e.errors(), "");
+}
+
+// -------------------------------------------------------------- protocol
+
+TEST_F(E2e, HandshakeAndGameThroughTheProtocol)
+{
+    engine e(dir.path(), { { "xboard" } });
+    e.send("xboard");
+    ASSERT_TRUE(e.expect("feature done=0\n\n"));
+    e.send("protover 2");
+    ASSERT_TRUE(e.expect("feature done=1\n"));
+    EXPECT_EQ(e.last(),
+              "feature setboard=1\nfeature reuse=0\nfeature colors=1\nfeature pause=0\n"
+              "feature sigint=0\nfeature sigterm=0\nfeature time=1\nfeature analyze=1\n"
+              "feature done=1\n");
+    // the interface's answers to the features are no commands
+    e.send("accepted setboard");
+    ASSERT_TRUE(e.expect("unkown command\n"));
+
+    // the engine plays black after "new" and answers a user move
+    e.send("new");
+    e.send("e2e4");
+    ASSERT_TRUE(e.expect("move "));
+    ASSERT_TRUE(e.expect("\n"));
+    const std::string reply = e.last();
+    ASSERT_TRUE(std::regex_match(reply, std::regex("[a-h][1-8][a-h][1-8]\n"))) << reply;
+
+    // force, then take both moves back
+    e.send("force");
+    e.send("undo");
+    e.send("undo");
+    e.send("fen");
+    ASSERT_TRUE(e.expect(std::string(start_epd) + "\n"));
+
+    // a game to its result: the engine to move mates at once
+    e.send("setboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    e.send("go");
+    ASSERT_TRUE(e.expect("move a1a8\n1-0 {White mates}\n"));
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, ColoursGoForceAndHint)
+{
+    engine e(dir.path());
+    ASSERT_TRUE(e.expect("type: help for instructions\n\n"));
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    const unsigned long long white_key = std::stoull(e.last());
+    // "white" with white to move keeps the key, "black" complements it
+    e.send("white");
+    e.send("force");
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(std::stoull(e.last()), white_key);
+    e.send("black");
+    e.send("force");
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(std::stoull(e.last()), ~white_key);
+    e.send("fen");
+    ASSERT_TRUE(e.expect("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -\n"));
+
+    // "go" lets the engine play the side to move, once, then it waits
+    e.send("nobook");
+    e.send("st 5");
+    e.send("go");
+    ASSERT_TRUE(e.expect("move "));
+    ASSERT_TRUE(e.expect("\n"));
+    e.send("force");
+    e.send("hint");
+    ASSERT_TRUE(e.expect("Hint: "));
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[a-h][1-8][a-h][1-8]\n"))) << e.last();
+
+    // no legal move: "hint" prints nothing
+    e.send("setboard 7k/5Q2/6K1/8/8/8/8/8 b - -");
+    e.send("hint");
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[0-9]+\n"))) << e.last();
+    EXPECT_EQ(e.finish(), 0);
+    EXPECT_EQ(count_of(e.output(), "move "), 1) << e.output();
+}
+
+// ------------------------------------------------------------ time control
+
+TEST_F(E2e, BudgetsFollowTheClockModesInTicks)
+{
+    engine e(dir.path(), { { "xboard" } });
+    e.send("xboard");
+    e.send("protover 2");
+    e.send("nobook");
+    // a level of 40 moves; the protocol's clocks are centiseconds
+    e.send("level 40 5 0");
+    e.send("time 1000");
+    e.send("otim 1000");
+    e.send("go");
+    e.send("force");   // waiting input cuts the search short
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 9750 reg_time = 250 ovr_time = 4875 opponents time = 10000 "
+              "moves_remaining = 80");
+
+    // sudden death: a third of the clock difference is added first
+    e.send("level 0 5 0");
+    e.send("time 600");
+    e.send("otim 300");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 6767 reg_time = 233 ovr_time = 3383 opponents time = 3000 "
+              "moves_remaining = 0");
+
+    // a base given as minutes:seconds is a level too
+    e.send("level 40 0:30 0");
+    e.send("time 1000");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 9750 reg_time = 250 ovr_time = 4875 opponents time = 3000 "
+              "moves_remaining = 80");
+
+    // after "xboard", "st" is whole seconds per move, not doubled
+    e.send("st 1");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 1000 reg_time = 1000 ovr_time = 0 opponents time = 3000 "
+              "moves_remaining = 79");
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, ConsoleBudgets)
+{
+    engine e(dir.path());
+    e.send("nobook");
+    e.send("force");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    // the start values
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 60 reg_time = 60 ovr_time = 0 opponents time = 0 moves_remaining = 0");
+    // "st" at the console doubles its number
+    e.send("st 5");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 10 reg_time = 10 ovr_time = 0 opponents time = 0 moves_remaining = 0");
+    // a level whose count has run out of step: no own move left gives one
+    e.send("new");
+    e.send("force");
+    e.send("e2e4");
+    e.send("level 1 5 0");   // moves_remaining 2
+    e.send("e7e5");          // 1
+    e.send("time 100");
+    e.send("go");            // white: (0 + 1) / 2 = 0 own moves
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 0 reg_time = 1000 ovr_time = 0 opponents time = 0 moves_remaining = 1");
+    EXPECT_EQ(e.finish(), 0);
+}
+
+// ---------------------------------------------------------------- game end
+
+TEST_F(E2e, MateStalemateAndNoPlayAfterAResult)
+{
+    engine e(dir.path());
+    // the engine is mated on its turn
+    e.send("setboard R5k1/5ppp/8/8/8/8/5PPP/6K1 b - -");
+    e.send("go");
+    ASSERT_TRUE(e.expect("1-0 {White mates}\n"));
+    // stalemate
+    e.send("setboard 7k/5Q2/6K1/8/8/8/8/8 b - -");
+    e.send("go");
+    ASSERT_TRUE(e.expect("1/2-1/2 {Stalemate}\n"));
+    // mate in one: the move, the result, then the engine waits
+    e.send("setboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    e.send("go");
+    ASSERT_TRUE(e.expect("move a1a8\n1-0 {White mates}\n"));
+    e.send("g8g6");
+    ASSERT_TRUE(e.expect("illegal move: g8g6\n"));
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[0-9]+\n"))) << e.last();
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, FiftyMoveDraw)
+{
+    engine e(dir.path());
+    e.send("setboard 7k/8/8/8/8/8/8/K6N w - -");
+    e.send("force");
+    // 99 quiet half-moves, then the engine's is the hundredth
+    const char* cycle[] = { "h1g3", "h8g8", "g3h1", "g8h8" };
+    for (int i = 0; i < 99; ++i) e.send(cycle[i % 4]);
+    e.send("go");
+    ASSERT_TRUE(e.expect("1/2-1/2 {Draw by 50 move rule}\n")) << e.output();
+    e.send("fen");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(count_of(e.output(), "illegal"), 0) << e.output();
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, RepetitionDrawAndNoPlayAfterIt)
+{
+    engine e(dir.path());
+    // black's king has one move at each turn: h8 <-> h7
+    e.send("setboard 7k/5K2/8/5N2/8/8/8/R7 w - -");
+    e.send("force");
+    for (const char* m : { "a1b1", "h8h7", "b1a1", "h7h8", "a1b1", "h8h7", "b1a1" }) e.send(m);
+    e.send("go");
+    ASSERT_TRUE(e.expect("move h7h8\n1/2-1/2 {Draw by repetition}\n")) << e.output();
+    // after a result the engine plays neither side until "new"
+    e.send("a1b1");
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(count_of(e.rest() + e.last(), "move"), 0);
+    e.send("new");
+    e.send("e2e4");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(e.finish(), 0);
+}
+
+// A game longer than the history holds: further moves are refused, the
+// engine ends the game, and nothing overflows.
+TEST_F(E2e, SevenHundredHalfMovesInForceMode)
+{
+    std::string script = "force\n";
+    const char* cycle[] = { "g1f3", "g8f6", "f3g1", "f6g8" };
+    for (int i = 0; i < 700; ++i) script += std::string(cycle[i % 4]) + "\n";
+    script += "phist\nhint\ngo\nundo\nfen\n";
+    const auto r = e2e::run_script(dir, script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_of(r.out, "Error (game too long): "), 700 - 570);
+    EXPECT_EQ(count_of(r.out, "illegal move"), 0);
+    EXPECT_NE(r.out.find("\n570\t"), std::string::npos);
+    EXPECT_EQ(r.out.find("\n571\t"), std::string::npos);
+    EXPECT_NE(r.out.find("1/2-1/2 {Game too long}\n"), std::string::npos);
+    // 570 half-moves of the cycle, one taken back
+    EXPECT_NE(r.out.find("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -\n"),
+              std::string::npos);
+}
+
+// --------------------------------------------------- position commands
+
+TEST_F(E2e, PositionAndDiagnosticCommands)
+{
+    const std::string script =
+        "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
+        "fen\n"
+        "perft 3\n"
+        "undo\n"
+        "fen\n"
+        "setboard 4k3/8/8/8/3pP3/8/8/4K3 b - e3\n"
+        "flip\n"
+        "fen\n"
+        "eval\n"
+        "flip\n"
+        "eval\n"
+        "new\n"
+        "force\n"
+        "flip\n"
+        "fen\n"
+        "new\n"
+        "force\n"
+        "list\n"
+        "zobrist\n"
+        "e2e4\n"
+        "remove\n"
+        "e7e5\n"
+        "phist\n"
+        "remove\n"
+        "fen\n"
+        "setboard 4k3/8/8/8/8/8/3q4/4K3 w - -\n"
+        "list\n"
+        "hash 16\nhash 100\nhash 15\nhash 262145\nphash 1000\n"
+        "search 2\n";
+    const auto r = e2e::run_script(dir, script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto l = lines_of(r.out);
+    ASSERT_GE(l.size(), 30u) << r.out;
+    std::size_t i = 4;   // after the banner
+    // six-field FEN in, four fields out; the published perft count
+    EXPECT_EQ(l[i++], "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    EXPECT_EQ(l[i++].rfind("97862 ", 0), 0u);
+    EXPECT_EQ(l[i++], "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    // flip mirrors the e.p. square; the mirrored position scores the same
+    EXPECT_EQ(l[i++], "4k3/8/8/3Pp3/8/8/8/4K3 w - e6");
+    const std::string eval1 = l[i++];
+    EXPECT_EQ(l[i++], eval1);
+    EXPECT_EQ(l[i++], "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
+    // 20 moves, each a blank, SAN, a blank, the score and a tab
+    const std::string list = l[i++];
+    EXPECT_EQ(count_of(list, "\t"), 20);
+    EXPECT_TRUE(std::regex_match(list, std::regex("( [a-hNBRQK][a-h1-8x=NBRQ]* -?[0-9]+\t){20}")))
+        << list;
+    const std::string start_key = l[i++];
+    // "remove" after one move does nothing; the history after e4 e5
+    EXPECT_EQ(l[i++], "1\t" + start_key + "\t0\t15\t0");
+    const std::string second = l[i++];
+    EXPECT_EQ(second.rfind("2\t", 0), 0u);
+    EXPECT_EQ(second.substr(second.size() - 8), "\t0\t15\t84");   // e.p. square e3
+    EXPECT_EQ(l[i++], start_epd);
+    // in check only the legal moves are listed
+    EXPECT_TRUE(std::regex_match(l[i++], std::regex(" Kxd2 -?[0-9]+\t Kf1 -?[0-9]+\t"))) << l[i - 1];
+    EXPECT_EQ(l[i++], "main hash set to 1023 entries");
+    EXPECT_EQ(l[i++], "main hash set to 4095 entries");
+    EXPECT_EQ(l[i++], "enter size in Kbytes from 16 to 262144");
+    EXPECT_EQ(l[i++], "enter size in Kbytes from 16 to 262144");
+    EXPECT_EQ(l[i++], "pawn hash set to 32767 entries");
+    EXPECT_TRUE(std::regex_match(l[i++], std::regex("-?[0-9]+")));
+    EXPECT_TRUE(std::regex_match(l[i++], std::regex("[0-9]+")));
+}
+
+TEST_F(E2e, HelpPrintsItsTwentyTwoLines)
+{
+    const auto r = e2e::run_script(dir, "xboard\nhelp\n");
+    const auto l = lines_of(r.out);
+    ASSERT_EQ(l.size(), 2u + 22u);
+    EXPECT_EQ(l[2], "help - displays this list");
+    EXPECT_EQ(l[23], "hash kbytes - set hash size");
+}
+
+// ----------------------------------------------------------------- bad input
+
+TEST_F(E2e, BadInputIsAnsweredAndNothingBreaks)
+{
+    const std::string long_line(300, 'x');
+    const std::string script =
+        "xboard\n"
+        "e2e5\n"           // illegal move
+        "\n   \n\t\n"      // blank lines and lines of blanks
+        + long_line + "\n"
+        "Quit\n"
+        " e2e4\n"
+        "frobnicate 12\n"
+        "setboard xyz\n"
+        "setboard 8/8/8/8/8/8/8/8 w - -\n"
+        "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq\n"
+        "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq 0123456789abcdefX\n"
+        "setboard 4k3/8/8/8/8/8/8/4K2P w - -\n"
+        "setboard 4k3/8/8/8/8/8/8/4R2K w - -\n"
+        "setboard kkkkkkkkkk/8/8/8/8/8/8/K7 w - -\n"
+        "setboard 99999999999999999999/8/8/8/8/8/8/8 w - -\n"
+        "st 99999999999\n"
+        "st 2147483647\nst\n"
+        "time 2147483647\notim -2147483648\n"
+        "sd -2147483648\n"
+        "level 2147483647 2147483647 2147483647\n"
+        "level 99999999999 5 0\n"
+        "perft 99999999999\n"
+        "hash 99999999999\n"
+        "play 99999999999\nplay 0\nplay 256\n"
+        "search 99999\n"
+        "perft 61\n"
+        "runsuite\nevalsuite\n"
+        "fen\n";
+    const auto r = e2e::run_script(dir, script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string& o = r.out;
+    EXPECT_EQ(o.rfind("feature done=0\n\nillegal move: e2e5\n", 0), 0u) << o;
+    EXPECT_EQ(count_of(o, "move "), 0);
+    // 300 characters: two pieces, 255 and 45; Quit, " e2e4" and the unknown word
+    EXPECT_EQ(count_of(o, "unkown command\n"), 5);
+    EXPECT_EQ(count_of(o, "tellusererror Illegal position\n"), 8);
+    // a perft of depth 0 (the unreadable number left it at 0)
+    EXPECT_NE(o.find("\n1 "), std::string::npos);
+    EXPECT_NE(o.find("enter size in Kbytes from 16 to 262144\n"), std::string::npos);
+    EXPECT_NE(o.find("enter depth from 0 to 60\n"), std::string::npos);
+    EXPECT_NE(o.find("enter depth up to 60\n"), std::string::npos);
+    // the position survived it all
+    EXPECT_NE(o.find(std::string(start_epd) + "\n"), std::string::npos);
+}
+
+TEST_F(E2e, EndOfInputInTheMiddleOfAGame)
+{
+    // the input ends while the engine thinks: the search stops, the loop ends
+    const auto r = e2e::run_script(dir, "new\nnobook\nst 100000\ne2e4\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("move "), std::string::npos);
+}
+
+} // namespace

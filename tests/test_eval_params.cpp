@@ -1,0 +1,169 @@
+// The 43 parameters and the ini-file reader.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "eval/eval.h"
+
+namespace {
+
+struct param_ref {
+    const char* name;
+    void* target;
+    bool is_unsigned;
+    long long builtin;
+};
+
+// In file order.
+const param_ref all_params[43] = {
+    { "main_hash_entries", &main_hash_entries, true, 4194303 },
+    { "pawn_hash_entries", &pawn_hash_entries, true, 65535 },
+    { "ks_defect", &ks_defect, false, 32 },
+    { "ks_exponent", &ks_exponent, false, 3 },
+    { "ext_base", &ext_base, false, 48 },
+    { "ext_check", &ext_check, false, 64 },
+    { "ext_p27th", &ext_p27th, false, 48 },
+    { "ext_mate", &ext_mate, false, 48 },
+    { "ext_1reply", &ext_1reply, false, 48 },
+    { "ext_recap", &ext_recap, false, 32 },
+    { "max_pos_value", &max_pos_value, false, 500 },
+    { "max_pos_gain", &max_pos_gain, false, 100 },
+    { "forked_piece", &forked_piece, false, 40 },
+    { "hanging_piece", &hanging_piece, false, 20 },
+    { "premature_queen", &premature_queen, false, 4 },
+    { "rook_restricted", &rook_restricted, false, 15 },
+    { "rook_trapped", &rook_trapped, false, 40 },
+    { "rook_on_7th", &rook_on_7th, false, 30 },
+    { "rook_connected", &rook_connected, false, 5 },
+    { "rook_on_open", &rook_on_open, false, 15 },
+    { "rook_on_hopen", &rook_on_hopen, false, 10 },
+    { "rook_behind_passed", &rook_behind_passed, false, 30 },
+    { "bishop_trapped", &bishop_trapped, false, 100 },
+    { "bishop_restricted", &bishop_restricted, false, 15 },
+    { "bishop_pair", &bishop_pair, false, 40 },
+    { "space", &space, false, 3 },
+    { "isolated_pawn", &isolated_pawn, false, 30 },
+    { "doubled_pawn", &doubled_pawn, false, 10 },
+    { "immobile_pawn", &immobile_pawn, false, 4 },
+    { "weak_pawn", &weak_pawn, false, 4 },
+    { "end_pawn", &end_pawn, false, 4 },
+    { "unmoved_piece", &unmoved_piece, false, 7 },
+    { "kings2war", &kings2war, false, 4 },
+    { "shield0", &shield0, false, 6 },
+    { "shield1", &shield1, false, 9 },
+    { "shield2", &shield2, false, 18 },
+    { "shield3", &shield3, false, 20 },
+    { "shield4", &shield4, false, 21 },
+    { "shield5", &shield5, false, 24 },
+    { "shield6", &shield6, false, 28 },
+    { "ropenbyking", &ropenbyking, false, 20 },
+    { "rhopenbyking", &rhopenbyking, false, 10 },
+    { "no_escape", &no_escape, false, 8 },
+};
+
+long long get(const param_ref& p)
+{
+    return p.is_unsigned ? *static_cast<const std::uint32_t*>(p.target)
+                         : *static_cast<const int*>(p.target);
+}
+
+// Files of this test live in their own temporary directory.
+std::string temp_file(const std::string& name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + "zorq_ini_" + std::to_string(getpid()) + "_" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Pairs first..last (1-based), each value = its position + offset.
+std::string pairs(int first, int last, int offset, const char* label = nullptr)
+{
+    std::string s;
+    for (int i = first; i <= last; ++i)
+        s += std::string(label ? label : all_params[i - 1].name) + " " + std::to_string(i + offset) + "\n";
+    return s;
+}
+
+// Each case starts from the built-in values, however the cases are run.
+class IniFile : public testing::Test {
+protected:
+    void SetUp() override { restore(); }
+    static void restore()
+    {
+        for (const param_ref& p : all_params) {
+            if (p.is_unsigned)
+                *static_cast<std::uint32_t*>(p.target) = static_cast<std::uint32_t>(p.builtin);
+            else
+                *static_cast<int*>(p.target) = static_cast<int>(p.builtin);
+        }
+    }
+};
+
+TEST(IniFileBuiltIn, ValuesWithoutAFile)
+{
+    for (const param_ref& p : all_params) EXPECT_EQ(get(p), p.builtin) << p.name;
+}
+
+TEST_F(IniFile, MissingFileLeavesEverythingAndSaysSo)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read_ini_file("/nonexistent/zorq/default.ini"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldnt open ini file!");
+    for (const param_ref& p : all_params) EXPECT_EQ(get(p), p.builtin) << p.name;
+}
+
+// Values are taken by position; labels are never compared, and any white space separates.
+TEST_F(IniFile, ValuesByPositionWhateverTheLabelsAndLayout)
+{
+    std::string text;
+    for (int i = 1; i <= 43; ++i) {
+        const char* sep = i % 3 == 0 ? "\n\n" : i % 3 == 1 ? " \t" : " ";
+        text += "same" + std::string(sep) + std::to_string(1000 + i) + (i % 2 ? " " : "\n");
+    }
+    text += "trailing 7 words are not read";
+    EXPECT_EQ(read_ini_file(temp_file("layout.ini", text).c_str()), 1);
+    for (int i = 0; i < 43; ++i) EXPECT_EQ(get(all_params[i]), 1001 + i) << all_params[i].name;
+}
+
+TEST_F(IniFile, PartialFileSetsOnlyItsPairs)
+{
+    EXPECT_EQ(read_ini_file(temp_file("partial.ini", pairs(1, 5, 100)).c_str()), 1);
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(get(all_params[i]), i < 5 ? i + 101 : all_params[i].builtin) << all_params[i].name;
+}
+
+TEST_F(IniFile, SecondFileOverridesTheFirstWhereItHasPairs)
+{
+    read_ini_file(temp_file("first.ini", pairs(1, 43, 100)).c_str());
+    read_ini_file(temp_file("second.ini", pairs(1, 20, 200, "x")).c_str());
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(get(all_params[i]), i < 20 ? i + 201 : i + 101) << all_params[i].name;
+}
+
+TEST_F(IniFile, MalformedValueStopsReadingThere)
+{
+    const std::string text = pairs(1, 11, 500) + "max_pos_gain many\n" + pairs(13, 43, 500);
+    EXPECT_EQ(read_ini_file(temp_file("malformed.ini", text).c_str()), 1);
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(get(all_params[i]), i < 11 ? i + 501 : all_params[i].builtin) << all_params[i].name;
+
+    // A negative sign where an int is expected is fine; a word is not.
+    restore();
+    EXPECT_EQ(read_ini_file(temp_file("word.ini", pairs(1, 2, 0) + "ks_defect -5 ks_exponent abc\n").c_str()), 1);
+    EXPECT_EQ(ks_defect, -5);
+    EXPECT_EQ(ks_exponent, 3);
+}
+
+// A label longer than the scratch text is cut; its value and the later pairs still read.
+TEST_F(IniFile, OverlongLabelIsSkippedWhole)
+{
+    const std::string text = pairs(1, 2, 0) + std::string(1000, 'k') + " 77\n" + pairs(4, 43, 0);
+    EXPECT_EQ(read_ini_file(temp_file("longlabel.ini", text).c_str()), 1);
+    EXPECT_EQ(ks_defect, 77);
+    EXPECT_EQ(no_escape, 43);
+}
+
+} // namespace

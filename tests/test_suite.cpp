@@ -1,0 +1,269 @@
+// The EPD suite runner: echo lines, result files, summary, and whole runs of a
+// real suite and of the program's suite form.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "frontend/log.h"
+#include "frontend/testbench.h"
+#include "search/search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) out.push_back(l);
+    return out;
+}
+
+// Each test runs in a fresh directory of its own with a tests/ folder, and with
+// the program's start-up tables built.
+class SuiteRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::once_flag once;
+        std::call_once(once, [] { init_tables(); });
+        char tmpl[] = "/tmp/zorq_suite_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        fs::create_directory(dir_ / "tests");
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fs::current_path("/");
+        fs::remove_all(dir_);
+    }
+
+    void copy_suite(const char* data_name, const char* as)
+    {
+        fs::copy_file(fs::path(ZORQ_TEST_DATA_DIR) / data_name, dir_ / "tests" / as);
+    }
+
+    // Runs the suite with a deep budget: every search here stops by depth.
+    std::string run(const char* file, int max_idepth, int* result = nullptr)
+    {
+        ::testing::internal::CaptureStdout();
+        const int r = run_suite(file, 1000000, max_idepth);
+        std::fflush(stdout);
+        if (result) *result = r;
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    fs::path dir_;
+};
+
+// The summary line: read back its numbers and print them again in the runner's
+// layout, which must give the same text.
+bool is_summary(const std::string& s)
+{
+    double depth;
+    unsigned long long total, kn, kq, pct, fh;
+    if (std::sscanf(s.c_str(), "%lf %lluK [%lluK %lluK (%llu%%)] %llu%%", &depth, &total, &kn, &kq,
+                    &pct, &fh) != 6)
+        return false;
+    char again[200];
+    std::snprintf(again, sizeof again, "%g %lluK [%lluK %lluK (%llu%%)] %llu%%", depth, total, kn,
+                  kq, pct, fh);
+    return s == again && total == kn + kq && pct == 100 * kq / total;
+}
+
+// The summary at the end of tests/wrong.epd, with the run's ticks and the
+// average branching factor.
+bool is_file_summary(const std::string& s)
+{
+    double depth, time, bf;
+    unsigned long long total, kn, kq, pct, fh;
+    if (std::sscanf(s.c_str(), "#%lf %lf %lluK [%lluK %lluK (%llu%%)] %llu%%  %lf", &depth, &time,
+                    &total, &kn, &kq, &pct, &fh, &bf) != 8)
+        return false;
+    char again[240];
+    std::snprintf(again, sizeof again, "#%g %g %lluK [%lluK %lluK (%llu%%)] %llu%%  %g", depth, time,
+                  total, kn, kq, pct, fh, bf);
+    return s == again;
+}
+
+// Finds `want` in order as whole lines of `have`, with think's own lines between.
+::testing::AssertionResult in_order(const std::vector<std::string>& have,
+                                    const std::vector<std::string>& want)
+{
+    std::size_t i = 0;
+    for (const std::string& w : want) {
+        while (i < have.size() && have[i] != w) ++i;
+        if (i == have.size()) return ::testing::AssertionFailure() << "missing line: " << w;
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The small suite holds a comment with "bm ", a solved mate for each colour (one
+// without "id "), an "id " before its "bm ", a line without "bm ", a miss with an
+// operation between the moves and the id, an over-long line, a position with
+// three kings, and a last line without a line feed (a stalemate: no move, which
+// counts as solved).
+TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
+{
+    copy_suite("suite_mini.epd", "mini.epd");
+    int result = 0;
+    const std::string out = run("tests/mini.epd", 3, &result);
+    EXPECT_EQ(result, 1);
+
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1) << out;
+    std::string plain = out;
+    plain.erase(std::remove(plain.begin(), plain.end(), '\a'), plain.end());
+    const auto lines = lines_of(plain);
+    EXPECT_TRUE(in_order(lines, {
+        "1 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Rd8# id \"mate.white\"",
+        "Rd8",
+        "2 3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - -  Rd1# i dunno",
+        "Rd1",
+        "3 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Kf1 id \"miss\"",
+        "Rd8",
+        "line 7 skipped: longer than 383 characters",
+        "line 8 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - - ",
+        "4 7k/5Q2/6K1/8/8/8/8/8 b - -  Kg8 id \"stalemate\"",
+        "",
+    })) << out;
+    EXPECT_EQ(out.find("early"), std::string::npos);
+    EXPECT_EQ(out.find("comment"), std::string::npos);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(is_summary(lines.back())) << lines.back();
+
+    EXPECT_EQ(slurp("tests/right.epd"),
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"mate.white\";\n"
+              "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n"
+              "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";\n");
+    const auto wrong = lines_of(slurp("tests/wrong.epd"));
+    ASSERT_EQ(wrong.size(), 2u);
+    EXPECT_EQ(wrong[0], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Kf1; id \"miss\";");
+    EXPECT_TRUE(is_file_summary(wrong[1])) << wrong[1];
+    EXPECT_NE(slurp("tests/wrong.epd").back(), '\n');
+}
+
+// A stalemate does no search at all, so every count of the summary is its
+// starting value: thousands of nodes and capture nodes start at 1, and so do the
+// cut-off counts, to which the search's own 1s are added.
+TEST_F(SuiteRun, CountersStartAtOne)
+{
+    std::ofstream("tests/one.epd") << "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
+    const auto lines = lines_of(run("tests/one.epd", 3));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "0 2K [1K 1K (50%)] 100%");
+    const std::string wrong = slurp("tests/wrong.epd");
+    EXPECT_TRUE(is_file_summary(wrong)) << wrong;
+    EXPECT_EQ(wrong.rfind("#0 ", 0), 0u) << wrong;
+    EXPECT_EQ(wrong.substr(wrong.find(' ', 3)), " 2K [1K 1K (50%)] 100%  0") << wrong;
+}
+
+TEST_F(SuiteRun, NoTestPositionsGiveZeroAverages)
+{
+    std::ofstream("tests/none.epd") << "# only a comment\nand a line without moves\n\n";
+    const auto lines = lines_of(run("tests/none.epd", 3));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "0 2K [1K 1K (50%)] 100%");
+    EXPECT_EQ(slurp("tests/right.epd"), "");
+    EXPECT_TRUE(is_file_summary(slurp("tests/wrong.epd")));
+}
+
+TEST_F(SuiteRun, UnopenableSuiteTouchesNothing)
+{
+    std::ofstream("tests/right.epd") << "kept\n";
+    int result = 1;
+    EXPECT_EQ(run("tests/absent.epd", 3, &result), "couldnt open file!");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(slurp("tests/right.epd"), "kept\n");
+    EXPECT_FALSE(fs::exists("tests/wrong.epd"));
+}
+
+// Without a tests/ folder the result files cannot be opened: the run says so
+// and still searches every position.
+TEST_F(SuiteRun, MissingResultFolderStillRuns)
+{
+    std::ofstream("one.epd") << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n";
+    fs::remove_all("tests");
+    int result = 0;
+    const std::string out = run("one.epd", 3, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(out.rfind("/a/a/a", 0), 0u) << out;
+    EXPECT_NE(out.find("\nRd8\n"), std::string::npos) << out;
+}
+
+// A real suite, run end to end at a short time per position: the run reaches
+// its summary and every position lands in exactly one result file.
+TEST_F(SuiteRun, RealSuiteExcerptCompletes)
+{
+    copy_suite("suite_wac40.epd", "wac40.epd");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run_suite("tests/wac40.epd", 20, 60), 1);
+    std::fflush(stdout);
+    const auto lines = lines_of(::testing::internal::GetCapturedStdout());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(is_summary(lines.back())) << lines.back();
+    const auto right = lines_of(slurp("tests/right.epd"));
+    const auto wrong = lines_of(slurp("tests/wrong.epd"));
+    ASSERT_FALSE(wrong.empty());
+    EXPECT_EQ(right.size() + wrong.size() - 1, 40u);
+    EXPECT_TRUE(is_file_summary(wrong.back())) << wrong.back();
+}
+
+namespace {
+
+// Runs the built program in `dir` with `args`, no input; gives its exit status.
+int run_program(const fs::path& dir, const std::string& args, std::string& out)
+{
+    const std::string cmd = "cd '" + dir.string() + "' && timeout 120 '" ZORQ_BINARY "' " + args +
+                            " < /dev/null > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    out = slurp(dir / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// "zorq SUITE SECONDS" runs tests/SUITE.epd and ends with status 0; both test
+// positions end their searches early (a mate, a stalemate).
+TEST_F(SuiteRun, CommandLineSuiteForm)
+{
+    std::ofstream("tests/cli.epd") << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n"
+                                      "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
+    std::string out;
+    EXPECT_EQ(run_program(dir_, "cli 1", out), 0);
+    const auto lines = lines_of(out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(is_summary(lines.back())) << out;
+    EXPECT_EQ(lines_of(slurp("tests/right.epd")).size(), 2u);
+    EXPECT_EQ(out.find("type: help"), std::string::npos) << "no banner in suite mode";
+
+    EXPECT_EQ(run_program(dir_, "nosuch 1", out), 0);
+    EXPECT_NE(out.find("usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n"),
+              std::string::npos)
+        << out;
+}
