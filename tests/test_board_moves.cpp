@@ -1,4 +1,6 @@
 // Making and taking back moves, generation order and scores, move text, bounds.
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -270,6 +272,24 @@ TEST_F(Moves, GenerationOutsideTheListBoundsEndsTheProgram)
     set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
     ply = max_lists;
     EXPECT_DEATH(tree.gen(), "ply >= 1 && ply < max_lists");
+}
+
+// A listed square without a man: white's report walks back and ends the program,
+// black's report waits for a key and goes on with the next man.
+TEST_F(Moves, BrokenPieceListIsReported)
+{
+    set("4k3/8/8/8/8/8/P7/4K3 w - -");
+    board.squares[0x60] = cSQUARE{};
+    EXPECT_EXIT(tree.gen(), ::testing::KilledBySignal(SIGABRT), "");
+
+    set("4k3/p7/8/8/8/8/8/4K3 b - -");
+    board.squares[0x10] = cSQUARE{};
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    ::testing::internal::CaptureStdout();
+    tree.gen();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ply:1 no black piece to gen moves for at 16 ");
+    EXPECT_EQ(tree.first[1] - tree.first[0], 5);   // the king's moves
 }
 
 // ------------------------------------------------- generation and scores

@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         legality_case{ "BlackPawnOnFirst", "4k3/8/8/8/8/8/8/p3K3 w -", false },
         legality_case{ "WhitePawnOnFirst", "4k3/8/8/8/8/8/8/P3K3 b -", false },
         legality_case{ "NoBlackKing", "8/8/8/8/8/8/8/4K3 w -", false },
+        legality_case{ "NoBlackKingBlackToMove", "8/8/8/8/8/8/8/4K3 b -", false },
         legality_case{ "TwoWhiteKings", "4k3/8/8/8/8/8/8/K3K3 w -", false },
         legality_case{ "NotToMoveInCheck", "4k3/8/8/8/8/8/8/4R1K1 w -", false },
         legality_case{ "ToMoveInCheck", "4k3/8/8/8/8/8/8/4R1K1 b -", true },

@@ -391,7 +391,7 @@ TEST_F(E2e, PositionAndDiagnosticCommands)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const auto l = lines_of(r.out);
-    ASSERT_GE(l.size(), 30u) << r.out;
+    ASSERT_EQ(l.size(), 24u) << r.out;
     std::size_t i = 4;   // after the banner
     // six-field FEN in, four fields out; the published perft count
     EXPECT_EQ(l[i++], "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
@@ -412,7 +412,8 @@ TEST_F(E2e, PositionAndDiagnosticCommands)
     EXPECT_EQ(l[i++], "1\t" + start_key + "\t0\t15\t0");
     const std::string second = l[i++];
     EXPECT_EQ(second.rfind("2\t", 0), 0u);
-    EXPECT_EQ(second.substr(second.size() - 8), "\t0\t15\t84");   // e.p. square e3
+    // no black pawn beside e4: no e.p. square
+    EXPECT_EQ(second.substr(second.size() - 7), "\t0\t15\t0");
     EXPECT_EQ(l[i++], start_epd);
     // in check only the legal moves are listed
     EXPECT_TRUE(std::regex_match(l[i++], std::regex(" Kxd2 -?[0-9]+\t Kf1 -?[0-9]+\t"))) << l[i - 1];
@@ -427,7 +428,7 @@ TEST_F(E2e, PositionAndDiagnosticCommands)
 
 TEST_F(E2e, HelpPrintsItsTwentyTwoLines)
 {
-    const auto r = e2e::run_script(dir, "xboard\nhelp\n");
+    const auto r = e2e::run_script(dir, "xboard\nhelp\n", { { "xboard" } });
     const auto l = lines_of(r.out);
     ASSERT_EQ(l.size(), 2u + 22u);
     EXPECT_EQ(l[2], "help - displays this list");
@@ -468,7 +469,7 @@ TEST_F(E2e, BadInputIsAnsweredAndNothingBreaks)
         "perft 61\n"
         "runsuite\nevalsuite\n"
         "fen\n";
-    const auto r = e2e::run_script(dir, script);
+    const auto r = e2e::run_script(dir, script, { { "xboard" } });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string& o = r.out;
@@ -488,8 +489,9 @@ TEST_F(E2e, BadInputIsAnsweredAndNothingBreaks)
 
 TEST_F(E2e, EndOfInputInTheMiddleOfAGame)
 {
-    // the input ends while the engine thinks: the search stops, the loop ends
-    const auto r = e2e::run_script(dir, "new\nnobook\nst 100000\ne2e4\n");
+    // the input ends while the engine thinks: it finishes its move, then the
+    // loop ends as on "bye"
+    const auto r = e2e::run_script(dir, "new\nnobook\nst 50\ne2e4\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("move "), std::string::npos);

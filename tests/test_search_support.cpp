@@ -269,4 +269,70 @@ TEST_F(StdinTest, NullDeviceAndClosedInputAreNotWaiting)
     EXPECT_EQ(Bioskey(), 0);
 }
 
+// think's result against its output: the first move of the last line printed
+// (iteration or fail-high line), "" when nothing was printed.
+std::string last_line_move(const std::string& out)
+{
+    std::string last;
+    std::size_t pos = 0;
+    while (pos < out.size()) {
+        const std::size_t nl = out.find('\n', pos);
+        const std::string line = out.substr(pos, nl - pos);
+        if (line.size() > 26 && line.find("<->") == std::string::npos) last = line;
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    if (last.empty()) return "";
+    std::string m = last.substr(26);
+    while (!m.empty() && m[0] == ' ') m.erase(0, 1);
+    m = m.substr(0, m.find(' '));
+    while (!m.empty() && (m.back() == '+' || m.back() == '#')) m.pop_back();
+    return m;
+}
+
+std::string san_of(cMOVE m)
+{
+    char text[32] = "";
+    m.to_san(text);
+    return text;
+}
+
+TEST_F(StdinTest, ThinkStoppedByWaitingInputKeepsTheLastResult)
+{
+    pipe_stdin("?\n", false);
+    set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    ::testing::internal::CaptureStdout();
+    const cMOVE m = think(1 << 30, 0, 30, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stopsearch, 1);
+    EXPECT_LT(idepth, 30);
+    ASSERT_NE(m.to, no_square);
+    EXPECT_EQ(san_of(m), last_line_move(out)) << out;
+    EXPECT_EQ(board.hist.count, 1);
+}
+
+TEST_F(StdinTest, ThinkWithInputAtEndOfFileRunsToItsDepth)
+{
+    pipe_stdin("", true);
+    set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    ::testing::internal::CaptureStdout();
+    const cMOVE m = think(1 << 30, 0, 3, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stopsearch, 0);
+    EXPECT_GT(nodes, poll_mask) << "the search passed the poll without stopping";
+    EXPECT_EQ(san_of(m), last_line_move(out)) << out;
+    EXPECT_NE(out.find("\n 4 "), std::string::npos) << out;
+}
+
+TEST_F(SupportTest, ThinkWithNoTimeLeftReturnsTheLastPrintedMove)
+{
+    set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ::testing::internal::CaptureStdout();
+    const cMOVE m = think(0, 0, 30, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_LT(idepth, 30);
+    ASSERT_NE(m.to, no_square);
+    EXPECT_EQ(san_of(m), last_line_move(out)) << out;
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // The EPD suite runner: echo lines, result files, summary, and whole runs of a
 // real suite and of the program's suite form.
-#include <gtest/gtest.h>
+#include "support/fixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,13 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
 #include "search/search.h"
@@ -47,8 +45,7 @@ class SuiteRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::once_flag once;
-        std::call_once(once, [] { init_tables(); });
+        build_tables();
         char tmpl[] = "/tmp/zorq_suite_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;

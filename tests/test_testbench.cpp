@@ -1,17 +1,15 @@
 // The evaluation suite and self-play: output files, adjudication, PGN layout.
-#include <gtest/gtest.h>
+#include "support/fixture.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
 #include "search/search.h"
@@ -38,8 +36,7 @@ std::vector<std::string> lines_of(const std::string& text)
 
 void start_up()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { init_tables(); });
+    build_tables();
 }
 
 // A fresh working directory with a tests/ folder for each test.

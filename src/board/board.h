@@ -234,6 +234,9 @@ extern char buffer[256];   // shared scratch text (ini reader, command loop)
 extern std::uint64_t zcastle[16];
 extern std::uint64_t zenpassant[128];
 extern std::uint64_t zobrist[12][128];
+// zobrist's rows by [colour][type], every empty or impossible pair on a row of
+// zeros: the branch-free view the key scans use (board/keys.cpp).
+extern const std::uint64_t* const zrow[3][8];
 extern int pseudoe[256];
 extern int manhattan[256];
 

@@ -5,17 +5,17 @@
 
 int cBOARD::isok()
 {
-    // 1. the key from scratch; a record with a man but no colour is left to step 3
+    // 1. the key from scratch. Out-of-range records are clamped onto the zero rows
+    // rather than used as indices; step 3 reports them.
     std::uint64_t k = 0;
-    for (int row = 0; row < 8; ++row) {
-        const cSQUARE* s = squares + row * 16;
-        for (int f = 0; f < 8; ++f) {
-            const unsigned c = static_cast<unsigned>(s[f].color);
-            const unsigned t = static_cast<unsigned>(s[f].type);
-            if (c < 2 && t < pt_empty) k ^= zobrist[c * 6 + t][row * 16 + f];
+    for (int row = 0; row < 128; row += 16) {
+        for (int sq = row; sq < row + 8; ++sq) {
+            const unsigned c = static_cast<unsigned>(squares[sq].color);
+            const unsigned t = static_cast<unsigned>(squares[sq].type);
+            k ^= zrow[c < 2 ? c : 2][t < 8 ? t : 7][sq];
         }
     }
-    k ^= zcastle[castle & 15] ^ zenpassant[enpassant];
+    k ^= zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
     if (side == c_black) k = ~k;
     if (k != key) return 11;
 

@@ -7,13 +7,14 @@ namespace {
 
 int draws = 0;   // rand64's counter: draws made so far
 
-// Key rows by [colour][type] with every empty or impossible combination on a row of
-// zeros, so the square scan of hash() needs no branch per square.
 constinit const std::uint64_t zero_row[128] = {};
 constexpr const std::uint64_t* zrow_of(int c, int t)
 {
     return c < 2 && t < 6 ? zobrist[c * 6 + t] : zero_row;
 }
+
+} // namespace
+
 constinit const std::uint64_t* const zrow[3][8] = {
     { zrow_of(0, 0), zrow_of(0, 1), zrow_of(0, 2), zrow_of(0, 3), zrow_of(0, 4), zrow_of(0, 5),
       zero_row, zero_row },
@@ -21,8 +22,6 @@ constinit const std::uint64_t* const zrow[3][8] = {
       zero_row, zero_row },
     { zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row },
 };
-
-} // namespace
 
 std::uint64_t rand64()
 {

@@ -1,7 +1,7 @@
 // Piece terms and threats of both colours; they also feed the king safety.
-#include <initializer_list>
 #include "eval/eval.h"
 #include "eval/piece_tables.h"
+
 void cBOARD::eval_pieces()
 {
     [[maybe_unused]] int t;   // the board is checked a second time within one evaluation
@@ -42,16 +42,14 @@ void cBOARD::eval_pieces()
             const int dr = row_of(ek) - row_of(sq), df = file_of(ek) - file_of(sq);
             int step;
             if (type == pt_queen) {
-                const int m = dr > 0 ? (dr > (df < 0 ? -df : df) ? dr : (df < 0 ? -df : df))
-                                     : (-dr > (df < 0 ? -df : df) ? -dr : (df < 0 ? -df : df));
+                const int m = std::max(std::abs(dr), std::abs(df));
                 auto comp = [m](int x) {
                     const int sgn = (x > 0) - (x < 0);
                     return (5 * sgn + (10 * x) / m) / 10;
                 };
                 step = 16 * comp(dr) + comp(df);
             } else if (type == pt_rook) {
-                const int adr = dr < 0 ? -dr : dr, adf = df < 0 ? -df : df;
-                if (adr > adf)
+                if (std::abs(dr) > std::abs(df))
                     step = dr > 0 ? 16 : -16;
                 else
                     step = df > 0 ? 1 : -1;

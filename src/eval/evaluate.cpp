@@ -163,8 +163,7 @@ int cBOARD::evaluate()
         const int centralisation = k * ks - k * kx + (k * kx * fs) / 34 - (k * ks * fx) / 34;
         int control = 0;
         static constexpr int order[5] = { pt_pawn, pt_knight, pt_bishop, pt_rook, pt_queen };
-        for (int sq = 0; sq < 128; ++sq) {
-            if (!onboard(sq)) continue;
+        for (int sq = 0; sq < 0x78; sq = (sq + 9) & ~8) {
             const unsigned a = attacks[sq];
             if (!a) continue;
             for (int t : order) {

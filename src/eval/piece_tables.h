@@ -1,6 +1,10 @@
 // Constant tables of the piece terms (used by eval_piecez.cpp only).
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+
 #include "board/board.h"
 
 namespace piece_tables {

@@ -3,11 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#if __has_include("book/book.h")
 #include "book/book.h"
-#else
-void GetBookM(char* out);
-#endif
 #include "frontend/frontend.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"

@@ -113,14 +113,13 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         std::printf("%d %s %s %s\n", positions, pos, bm, id);
         std::fflush(stdout);
 
-        const cMOVE m = think(reg_time, 0, max_idepth, bm);
+        cMOVE m = think(reg_time, 0, max_idepth, bm);
         const std::int64_t n = nodes, qn = qnodes;
         const int fh = fhn, f1 = fh1, depth = idepth;
         const float bf = abf;
 
         char san[64];
-        cMOVE mv = m;
-        mv.to_san(san);
+        m.to_san(san);
         std::printf("%s\n", san);
         std::fflush(stdout);
         if (std::strstr(bm, san)) {

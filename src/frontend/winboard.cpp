@@ -366,6 +366,9 @@ void user_move(cLOOPSTATE& s)
 void winboard()
 {
     std::signal(SIGINT, SIG_IGN);
+    // Lines the loop has not read yet must stay in the descriptor, where the
+    // search's input poll sees them, not in a stdio buffer it cannot see.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     cLOOPSTATE s;
     board.setup(start_fen);
 
