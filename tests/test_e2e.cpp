@@ -296,6 +296,16 @@ TEST_F(E2e, MateStalemateAndNoPlayAfterAResult)
     EXPECT_EQ(e.finish(), 0);
 }
 
+TEST_F(E2e, PromotionMoveNamesItsPiece)
+{
+    engine e(dir.path(), { { "xboard" } });
+    e.send("setboard 7k/P7/8/8/8/8/8/K7 w - -");
+    e.send("sd 3");
+    e.send("go");
+    ASSERT_TRUE(e.expect("move a7a8q\n")) << e.output();
+    EXPECT_EQ(e.finish(), 0);
+}
+
 TEST_F(E2e, FiftyMoveDraw)
 {
     engine e(dir.path());
@@ -434,6 +444,23 @@ TEST_F(E2e, HelpPrintsItsTwentyTwoLines)
     EXPECT_EQ(l[2], "help - displays this list");
     EXPECT_EQ(l[23], "hash kbytes - set hash size");
 }
+
+// A table size the memory cannot hold is refused and the old table kept.
+// (The address sanitizer reserves far more address space than any limit.)
+#ifndef __SANITIZE_ADDRESS__
+TEST_F(E2e, HashThatCannotBeAllocatedKeepsAWorkingTable)
+{
+    const auto r = e2e::run_script(dir, "hash 262144\nphash 262144\nsd 3\ngo\n",
+                                   { { "xboard" }, 200L << 20 });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("not enough memory for 16777216 entries: main hash unchanged\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("not enough memory for 16777216 entries: pawn hash unchanged\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("move "), std::string::npos);
+}
+#endif
 
 // ----------------------------------------------------------------- bad input
 

@@ -206,6 +206,17 @@ INSTANTIATE_TEST_SUITE_P(
                     halving_case{ "zero", "r3k3/pp6/8/8/8/8/8/R1B1K3 w - -", 0, 0 }),
     [](const testing::TestParamInfo<halving_case>& i) { return std::string(i.param.name); });
 
+// Both board checks of one evaluation are live and name themselves.
+TEST_F(Eval, InconsistentBoardEndsTheProgram)
+{
+    set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    board.material[0] += 1;
+    EXPECT_DEATH(board.evaluate(), "Assertion `isok\\(\\)==0' failed");
+    EXPECT_DEATH(board.eval_pieces(),
+                 "eval_piecez.cpp:8: void cBOARD::eval_pieces\\(\\): Assertion `\\(t=isok\\(\\)\\)==0' failed");
+    board.material[0] -= 1;
+}
+
 // ------------------------------------------------------------- pawn race
 
 struct race_case {
@@ -368,6 +379,30 @@ INSTANTIATE_TEST_SUITE_P(
                     // h1 is examined as g1 for the shield: placement 8, one escape 4.
                     king_case{ "corner", "rnbqkbnr/pppppppp/8/8/8/8/5PPP/7K w kq -", 12 }),
     [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
+
+// Danger sums beyond the curve read its ends.
+TEST_F(Eval, KingDangerOutsideTheCurveReadsItsEnds)
+{
+    const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/8/6K1 w kq -";
+    struct weights {
+        int w5, w6, esc;
+    };
+    for (const weights& w : { weights{ 1000, 1000, 8 }, weights{ -1000, -1000, -1000 } }) {
+        const int k5 = shield5, k6 = shield6, ke = no_escape;
+        shield5 = w.w5;
+        shield6 = w.w6;
+        no_escape = w.esc;
+        set(fen);
+        board.evaluate();
+        for (int c = 0; c < 2; ++c)
+            board.eval_minus[c] = board.attack_lines[c] = board.attack_near[c] = board.defend_near[c] = 0;
+        board.eval_king_safety();
+        EXPECT_EQ(board.eval_minus[0], w.w5 > 0 ? king_safe[255] : king_safe[0]);
+        shield5 = k5;
+        shield6 = k6;
+        no_escape = ke;
+    }
+}
 
 // ------------------------------------------------ symmetry and pawn hash
 

@@ -56,7 +56,13 @@ std::string random_text(std::mt19937& rng)
     if (below(4) == 0) t[below(static_cast<int>(t.size()))] = any[below(static_cast<int>(any.size()))];
     t += below(2) ? " w " : " b ";
     t += below(2) ? "KQkq" : "-";
-    t += below(3) ? " -" : " " + std::string(1, static_cast<char>('a' + below(8))) + (below(2) ? "3" : "6");
+    if (below(3)) {
+        t += " -";
+    } else {
+        t += ' ';
+        t += static_cast<char>('a' + below(8));
+        t += below(2) ? '3' : '6';
+    }
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/eval.h"
 #include "frontend/log.h"
 #include "search/search.h"
 #include "support/fixture.h"
@@ -280,6 +281,79 @@ TEST_F(SearchTest, LogRecordOfASearch)
           "reductions: null: \\d+ futile: 0\n"
           "hash usage: \\d+%\n\n");
     EXPECT_TRUE(std::regex_match(all.str(), record)) << all.str();
+}
+
+
+TEST_F(SearchTest, NodeSearchLeavesThePositionAsItFoundIt)
+{
+    set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const position_snapshot before = position_snapshot::take();
+    stopsearch = 0;
+    st = std::int64_t{ 1 } << 50;
+    rootalpha = -10000;
+    rootbeta = 10000;
+    nodes = 1;
+    pvsearch(-10000, 10000, 4, allow_null);   // null moves, deepening and extensions
+    EXPECT_GT(tot_nm_red + tot_ck_ext, 0);
+    EXPECT_TRUE(same_position(before, position_snapshot::take()));
+    EXPECT_EQ(move50, 100);
+    EXPECT_TRUE(attacks_match());
+}
+
+TEST_F(SearchTest, NodesAboveTheLastPlyReturnBetaUnlooked)
+{
+    set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    stopsearch = 0;
+    st = std::int64_t{ 1 } << 50;
+    ply = 62;
+    tree.first[61] = tree.first[0];
+    nodes = 1;
+    EXPECT_EQ(pvsearch(-100, 77, 3, allow_null), 77);
+    EXPECT_EQ(nodes, 2);
+    qdepth = 0;
+    EXPECT_EQ(csearch(-100, 55), 55);
+    EXPECT_EQ(qdepth, 62);
+    EXPECT_EQ(isearch(-100, 66), 66);
+
+    // Mate distance at ply 5: nothing scores below being mated here.
+    ply = 5;
+    tree.first[4] = tree.first[0];
+    nodes = 1;
+    EXPECT_EQ(pvsearch(-10000, -9996, 3, allow_null), -9996);
+    EXPECT_EQ(nodes, 2);
+    ply = 1;
+}
+
+TEST_F(SearchTest, CaptureGeneratorListsOnlyTacticalMoves)
+{
+    // The white king stands between an undefended rook (f1) and a bishop
+    // defended by a knight (d2); a pawn on b7 can push or take on a8 and c8.
+    set("r1n1k3/1P6/8/8/8/8/3b4/1n2Kr2 w - - 0 1");
+    ply = 1;
+    tree.hashmove[1] = no_move;
+    tree.killer1[1] = no_move;
+    tree.killer2[1] = no_move;
+    tree.first[1] = tree.first[0];
+    tree.gencap();
+    bool rook_capture = false;
+    for (int i = tree.first[0]; i < tree.first[1]; ++i) {
+        const cMOVE& m = tree.movestack[i];
+        char text[8];
+        short_move_text(m, text);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(m.type == mt_capture || m.type == mt_capture_q || m.type == mt_push_q
+                    || m.type == mt_ep || m.type == mt_castle_short || m.type == mt_castle_long);
+        if (m.from == 0x74 && m.to == 0x63) ADD_FAILURE() << "king takes a defended bishop";
+        if (m.from == 0x74 && m.to == 0x75) {
+            rook_capture = true;
+            EXPECT_EQ(m.score, 650 + pcsq[pt_king][c_white][0x75] - pcsq[pt_king][c_white][0x74]);
+        }
+    }
+    EXPECT_TRUE(rook_capture);
+    int promotions = 0;
+    for (int i = tree.first[0]; i < tree.first[1]; ++i)
+        if (tree.movestack[i].from == 0x11) ++promotions;
+    EXPECT_EQ(promotions, 3) << "b8=Q, bxa8=Q, bxc8=Q and nothing else";
 }
 
 struct short_case {

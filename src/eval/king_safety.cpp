@@ -106,15 +106,16 @@ void cBOARD::eval_king_safety()
                 auto own_pawn = [&](int sq) {
                     return squares[sq].type == pt_pawn && squares[sq].color == c;
                 };
-                if (own_pawn(a + fwd + j)) {
-                } else if (own_pawn(a + j)) {
-                    danger += shield0;
-                } else if (own_pawn(a + 2 * fwd + j)) {
-                    danger += shield1;
-                } else if (own_pawn(a + 3 * fwd + j)) {
-                    danger += shield2;
-                } else {
-                    danger += shield3;
+                // The first own pawn found decides; one rank ahead costs nothing.
+                if (!own_pawn(a + fwd + j)) {
+                    if (own_pawn(a + j))
+                        danger += shield0;
+                    else if (own_pawn(a + 2 * fwd + j))
+                        danger += shield1;
+                    else if (own_pawn(a + 3 * fwd + j))
+                        danger += shield2;
+                    else
+                        danger += shield3;
                 }
             }
 

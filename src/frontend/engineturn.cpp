@@ -23,6 +23,21 @@ void count_level_move(cLOOPSTATE& s)
     if (s.moves_remaining <= 0) s.moves_remaining = sat_mul(2, s.level_moves);
 }
 
+static const char* promotion_letter(int type)
+{
+    switch (type) {
+    case mt_capture_q:
+    case mt_push_q: return "q";
+    case mt_capture_r:
+    case mt_push_r: return "r";
+    case mt_capture_b:
+    case mt_push_b: return "b";
+    case mt_capture_n:
+    case mt_push_n: return "n";
+    default: return "";
+    }
+}
+
 static int clamp_int(std::int64_t v)
 {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
@@ -106,10 +121,12 @@ bool engine_turn(cLOOPSTATE& s)
         std::fflush(stdout);
     }
 
-    // 8. The move line: four coordinate characters.
+    // 8. The move line: four coordinate characters, and the piece of a
+    //    promotion, without which an interface would take it for another move.
     const cMOVE& m = s.loop_move;
-    std::snprintf(s.input_line, sizeof s.input_line, "%c%c%c%c", 'a' + (m.from & 7),
-                  '8' - (m.from >> 4), 'a' + (m.to & 7), '8' - (m.to >> 4));
+    std::snprintf(s.input_line, sizeof s.input_line, "%c%c%c%c%s", 'a' + (m.from & 7),
+                  '8' - (m.from >> 4), 'a' + (m.to & 7), '8' - (m.to >> 4),
+                  promotion_letter(m.type));
     std::printf("move %s\n", s.input_line);
     std::fflush(stdout);
 

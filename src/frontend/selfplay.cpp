@@ -6,15 +6,9 @@
 #include <unistd.h>
 
 #include "board/board.h"
+#include "book/book.h"
 #include "frontend/testbench.h"
 #include "search/search.h"
-
-// Until the book is in the tree, self-play runs without it.
-#if __has_include("book/book.h")
-#include "book/book.h"
-#else
-inline void GetBookM(char* out) { out[0] = 0; }
-#endif
 
 namespace {
 
