@@ -258,8 +258,6 @@ TEST_F(BookTest, AllWeightOneRecordSometimesGivesNoMove)
         return false;
     };
     ASSERT_TRUE(walk(walk, direct_record())) << "no record with all weights 1";
-    ply = 1;
-    tree.gen();
 
     std::srand(99);
     int empty = 0;
@@ -297,22 +295,26 @@ TEST_F(BookTest, ColourMirroredPositionIsFoundAndMovesComeBackMirrored)
     EXPECT_TRUE(s2move(m.c_str(), mv)) << "book text must name a move of the position";
 }
 
-TEST_F(BookTest, FewerThan25MenGiveTheEmptyTextWithoutALookup)
+TEST_F(BookTest, FewerThanTheHeaderMinimumOfMenGiveTheEmptyText)
 {
     set(start_fen);
     std::srand(1);
     while (book_move().empty()) {}
     const std::uint64_t start_key = book.entry.poskey;
 
-    // The initial position less seven pawns: 25 men still looked up, 24 not.
-    set("rnbqkbnr/p7/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
-    EXPECT_EQ(book_move(), "");
+    // The size test comes before the lookup: a stored position with too few men
+    // for the minimum is not looked up.
+    const int kept = book.minpieces;
+    book.minpieces = 33;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(book_move(), "");
+    book.minpieces = kept;
+
+    // The initial position less eight black pawns: 24 men.
     set("rnbqkbnr/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
     EXPECT_EQ(book_move(), "");
-    EXPECT_EQ(book.entry.poskey, start_key);
-
     set("4k3/8/8/8/8/8/8/4K3 w - -");
     EXPECT_EQ(book_move(), "");
+    EXPECT_EQ(book.entry.poskey, start_key) << "no record may have been found";
 }
 
 TEST_F(BookTest, PositionOutsideTheBookGivesTheEmptyText)

@@ -2,7 +2,7 @@
 // input, checks on its standard output, its log and its exit status.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,48 @@ std::vector<std::string> lines_of(const std::string& text)
     }
     if (!cur.empty()) out.push_back(cur);
     return out;
+}
+
+// Coordinate move text and a line end, as "move" and "Hint:" give it.
+bool is_move_line(const std::string& s)
+{
+    if (s.size() != 5 && s.size() != 6) return false;
+    for (int k = 0; k < 4; ++k) {
+        const char lo = k % 2 ? '1' : 'a';
+        if (s[k] < lo || s[k] > lo + 7) return false;
+    }
+    return s.back() == '\n' && (s.size() == 5 || std::string("qrbn").find(s[4]) != std::string::npos);
+}
+
+// A decimal integer, with a line end when `line_end` says so.
+bool is_number(std::string s, bool line_end = false)
+{
+    if (line_end) {
+        if (s.empty() || s.back() != '\n') return false;
+        s.pop_back();
+    }
+    std::size_t k = (!s.empty() && s[0] == '-') ? 1 : 0;
+    if (k == s.size()) return false;
+    for (; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    return true;
+}
+
+// The moves of a "list" line: each a blank, its SAN, a blank, a score, a tab.
+std::vector<std::string> listed_moves(const std::string& line)
+{
+    std::vector<std::string> sans;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t tab = line.find('\t', at);
+        if (tab == std::string::npos || line[at] != ' ') return { "malformed" };
+        const std::string entry = line.substr(at + 1, tab - at - 1);
+        const std::size_t blank = entry.find(' ');
+        if (blank == std::string::npos || !is_number(entry.substr(blank + 1))) return { "malformed" };
+        sans.push_back(entry.substr(0, blank));
+        at = tab + 1;
+    }
+    return sans;
 }
 
 // The last line of the log that starts with "max_time = ".
@@ -128,7 +170,7 @@ TEST_F(E2e, HandshakeAndGameThroughTheProtocol)
     ASSERT_TRUE(e.expect("move "));
     ASSERT_TRUE(e.expect("\n"));
     const std::string reply = e.last();
-    ASSERT_TRUE(std::regex_match(reply, std::regex("[a-h][1-8][a-h][1-8]\n"))) << reply;
+    ASSERT_TRUE(is_move_line(reply)) << reply;
 
     // force, then take both moves back
     e.send("force");
@@ -175,14 +217,14 @@ TEST_F(E2e, ColoursGoForceAndHint)
     e.send("hint");
     ASSERT_TRUE(e.expect("Hint: "));
     ASSERT_TRUE(e.expect("\n"));
-    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[a-h][1-8][a-h][1-8]\n"))) << e.last();
+    EXPECT_TRUE(is_move_line(e.last())) << e.last();
 
     // no legal move: "hint" prints nothing
     e.send("setboard 7k/5Q2/6K1/8/8/8/8/8 b - -");
     e.send("hint");
     e.send("zobrist");
     ASSERT_TRUE(e.expect("\n"));
-    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[0-9]+\n"))) << e.last();
+    EXPECT_TRUE(is_number(e.last(), true)) << e.last();
     EXPECT_EQ(e.finish(), 0);
     EXPECT_EQ(count_of(e.output(), "move "), 1) << e.output();
 }
@@ -292,7 +334,7 @@ TEST_F(E2e, MateStalemateAndNoPlayAfterAResult)
     ASSERT_TRUE(e.expect("illegal move: g8g6\n"));
     e.send("zobrist");
     ASSERT_TRUE(e.expect("\n"));
-    EXPECT_TRUE(std::regex_match(e.last(), std::regex("[0-9]+\n"))) << e.last();
+    EXPECT_TRUE(is_number(e.last(), true)) << e.last();
     EXPECT_EQ(e.finish(), 0);
 }
 
@@ -415,8 +457,9 @@ TEST_F(E2e, PositionAndDiagnosticCommands)
     // 20 moves, each a blank, SAN, a blank, the score and a tab
     const std::string list = l[i++];
     EXPECT_EQ(count_of(list, "\t"), 20);
-    EXPECT_TRUE(std::regex_match(list, std::regex("( [a-hNBRQK][a-h1-8x=NBRQ]* -?[0-9]+\t){20}")))
-        << list;
+    const std::vector<std::string> moves = listed_moves(list);
+    EXPECT_EQ(moves.size(), 20u) << list;
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "Nf3"), moves.end()) << list;
     const std::string start_key = l[i++];
     // "remove" after one move does nothing; the history after e4 e5
     EXPECT_EQ(l[i++], "1\t" + start_key + "\t0\t15\t0");
@@ -426,14 +469,14 @@ TEST_F(E2e, PositionAndDiagnosticCommands)
     EXPECT_EQ(second.substr(second.size() - 7), "\t0\t15\t0");
     EXPECT_EQ(l[i++], start_epd);
     // in check only the legal moves are listed
-    EXPECT_TRUE(std::regex_match(l[i++], std::regex(" Kxd2 -?[0-9]+\t Kf1 -?[0-9]+\t"))) << l[i - 1];
+    EXPECT_EQ(listed_moves(l[i++]), (std::vector<std::string>{ "Kxd2", "Kf1" }));
     EXPECT_EQ(l[i++], "main hash set to 1023 entries");
     EXPECT_EQ(l[i++], "main hash set to 4095 entries");
     EXPECT_EQ(l[i++], "enter size in Kbytes from 16 to 262144");
     EXPECT_EQ(l[i++], "enter size in Kbytes from 16 to 262144");
     EXPECT_EQ(l[i++], "pawn hash set to 32767 entries");
-    EXPECT_TRUE(std::regex_match(l[i++], std::regex("-?[0-9]+")));
-    EXPECT_TRUE(std::regex_match(l[i++], std::regex("[0-9]+")));
+    EXPECT_TRUE(is_number(l[i++]));
+    EXPECT_TRUE(is_number(l[i++]));
 }
 
 TEST_F(E2e, HelpPrintsItsTwentyTwoLines)

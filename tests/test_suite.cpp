@@ -83,11 +83,12 @@ bool is_summary(const std::string& s)
     double depth;
     unsigned long long total, kn, kq, pct, fh;
     if (std::sscanf(s.c_str(), "%lf %lluK [%lluK %lluK (%llu%%)] %llu%%", &depth, &total, &kn, &kq,
-                    &pct, &fh) != 6)
+            &pct, &fh)
+        != 6)
         return false;
     char again[200];
     std::snprintf(again, sizeof again, "%g %lluK [%lluK %lluK (%llu%%)] %llu%%", depth, total, kn,
-                  kq, pct, fh);
+        kq, pct, fh);
     return s == again && total == kn + kq && pct == 100 * kq / total;
 }
 
@@ -98,17 +99,18 @@ bool is_file_summary(const std::string& s)
     double depth, time, bf;
     unsigned long long total, kn, kq, pct, fh;
     if (std::sscanf(s.c_str(), "#%lf %lf %lluK [%lluK %lluK (%llu%%)] %llu%%  %lf", &depth, &time,
-                    &total, &kn, &kq, &pct, &fh, &bf) != 8)
+            &total, &kn, &kq, &pct, &fh, &bf)
+        != 8)
         return false;
     char again[240];
-    std::snprintf(again, sizeof again, "#%g %g %lluK [%lluK %lluK (%llu%%)] %llu%%  %g", depth, time,
-                  total, kn, kq, pct, fh, bf);
+    std::snprintf(again, sizeof again, "#%g %g %lluK [%lluK %lluK (%llu%%)] %llu%%  %g", depth,
+        time, total, kn, kq, pct, fh, bf);
     return s == again;
 }
 
 // Finds `want` in order as whole lines of `have`, with think's own lines between.
-::testing::AssertionResult in_order(const std::vector<std::string>& have,
-                                    const std::vector<std::string>& want)
+::testing::AssertionResult in_order(
+    const std::vector<std::string>& have, const std::vector<std::string>& want)
 {
     std::size_t i = 0;
     for (const std::string& w : want) {
@@ -137,27 +139,29 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
     std::string plain = out;
     plain.erase(std::remove(plain.begin(), plain.end(), '\a'), plain.end());
     const auto lines = lines_of(plain);
-    EXPECT_TRUE(in_order(lines, {
-        "1 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Rd8# id \"mate.white\"",
-        "Rd8",
-        "2 3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - -  Rd1# i dunno",
-        "Rd1",
-        "3 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Kf1 id \"miss\"",
-        "Rd8",
-        "line 7 skipped: longer than 383 characters",
-        "line 8 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - - ",
-        "4 7k/5Q2/6K1/8/8/8/8/8 b - -  Kg8 id \"stalemate\"",
-        "",
-    })) << out;
+    EXPECT_TRUE(in_order(lines,
+        {
+            "1 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Rd8# id \"mate.white\"",
+            "Rd8",
+            "2 3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - -  Rd1# i dunno",
+            "Rd1",
+            "3 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -  Kf1 id \"miss\"",
+            "Rd8",
+            "line 7 skipped: longer than 383 characters",
+            "line 8 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - - ",
+            "4 7k/5Q2/6K1/8/8/8/8/8 b - -  Kg8 id \"stalemate\"",
+            "",
+        }))
+        << out;
     EXPECT_EQ(out.find("early"), std::string::npos);
     EXPECT_EQ(out.find("comment"), std::string::npos);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(is_summary(lines.back())) << lines.back();
 
     EXPECT_EQ(slurp("tests/right.epd"),
-              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"mate.white\";\n"
-              "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n"
-              "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";\n");
+        "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"mate.white\";\n"
+        "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n"
+        "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";\n");
     const auto wrong = lines_of(slurp("tests/wrong.epd"));
     ASSERT_EQ(wrong.size(), 2u);
     EXPECT_EQ(wrong[0], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Kf1; id \"miss\";");
@@ -236,8 +240,8 @@ namespace {
 // Runs the built program in `dir` with `args`, no input; gives its exit status.
 int run_program(const fs::path& dir, const std::string& args, std::string& out)
 {
-    const std::string cmd = "cd '" + dir.string() + "' && timeout 120 '" ZORQ_BINARY "' " + args +
-                            " < /dev/null > out.txt 2>&1";
+    const std::string cmd = "cd '" + dir.string() + "' && timeout 120 '" ZORQ_BINARY "' " + args
+        + " < /dev/null > out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     out = slurp(dir / "out.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -261,6 +265,6 @@ TEST_F(SuiteRun, CommandLineSuiteForm)
 
     EXPECT_EQ(run_program(dir_, "nosuch 1", out), 0);
     EXPECT_NE(out.find("usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n"),
-              std::string::npos)
+        std::string::npos)
         << out;
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,17 +35,12 @@ std::vector<std::string> lines_of(const std::string& text)
     return out;
 }
 
-void start_up()
-{
-    build_tables();
-}
-
 // A fresh working directory with a tests/ folder for each test.
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        start_up();
+        build_tables();
         char tmpl[] = "/tmp/zorq_bench_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
@@ -85,7 +81,8 @@ TEST_F(Scratch, EvalSuiteWritesWhiteViewPerPosition)
     const std::string out = ::testing::internal::GetCapturedStdout();
     logfile.close();
 
-    const char* a = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"e.1\";";
+    const char* a
+        = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"e.1\";";
     const char* a_mirror = "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq -";
     const char* b = "2r3k1/pp3ppp/8/3p4/8/1P3N2/P4PPP/3R2K1 b - -";
     const auto evals = lines_of(slurp("tests/evals.epd"));
@@ -103,10 +100,10 @@ TEST_F(Scratch, EvalSuiteWritesWhiteViewPerPosition)
     std::vector<std::string> ours;
     for (const auto& l : lines)
         if (l == a || l == a_mirror || l == b || l.rfind("line ", 0) == 0) ours.push_back(l);
-    EXPECT_EQ(ours, (std::vector<std::string>{
-                        a, a_mirror, "line 4 skipped: no position", "line 5 skipped: no position",
-                        "line 6 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - -",
-                        b}))
+    EXPECT_EQ(ours,
+        (std::vector<std::string> { a, a_mirror, "line 4 skipped: no position",
+            "line 5 skipped: no position",
+            "line 6 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - -", b }))
         << out;
 }
 
@@ -125,8 +122,9 @@ TEST_F(Scratch, EvalSuiteUnopenableFileDoesNothing)
 // A last line over 4095 characters is passed over and the run goes on.
 TEST_F(Scratch, EvalSuiteLongLineSkipped)
 {
-    std::ofstream("tests/long.epd") << "8/8/8/4k3/8/8/8/4K3 w - - " << std::string(5000, 'c') << "\n"
-                                    << "8/8/8/4k3/8/8/8/4K3 w - -\n";
+    std::ofstream("tests/long.epd")
+        << "8/8/8/4k3/8/8/8/4K3 w - - " << std::string(5000, 'c') << "\n"
+        << "8/8/8/4k3/8/8/8/4K3 w - -\n";
     ::testing::internal::CaptureStdout();
     eval_suite("long");
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -137,12 +135,12 @@ TEST_F(Scratch, EvalSuiteLongLineSkipped)
 struct name_case {
     const char* label;
     const char* token;
-    const char* file;   // the file the token must reach
+    const char* file; // the file the token must reach
 };
 
 void PrintTo(const name_case& c, std::ostream* os) { *os << c.label; }
 
-class EvalSuiteName : public Scratch, public ::testing::WithParamInterface<name_case> {};
+class EvalSuiteName : public Scratch, public ::testing::WithParamInterface<name_case> { };
 
 TEST_P(EvalSuiteName, FindsItsFile)
 {
@@ -153,18 +151,18 @@ TEST_P(EvalSuiteName, FindsItsFile)
     eval_suite(c.token);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("couldnt open file!"), std::string::npos) << c.token;
-    EXPECT_EQ(slurp("tests/evals.epd"), std::to_string(white_view("8/8/8/4k3/8/8/8/4K3 w - -")) + "\n");
+    EXPECT_EQ(
+        slurp("tests/evals.epd"), std::to_string(white_view("8/8/8/4k3/8/8/8/4K3 w - -")) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, EvalSuiteName,
-    ::testing::Values(name_case{ "plain", "wac", "tests/wac.epd" },
-                      name_case{ "upper", "wac.EPD", "tests/wac.EPD" },
-                      name_case{ "capital", "wac.Epd", "tests/wac.Epd" },
-                      name_case{ "mixed_gets_suffix", "wac.ePd", "tests/wac.ePd.epd" },
-                      name_case{ "inner_extension", "wac.epd.old", "tests/wac.epd.old" },
-                      name_case{ "backslash_path", "sub\\pos", "sub/pos.epd" },
-                      name_case{ "slash_path", "sub/pos.epd", "sub/pos.epd" }),
+INSTANTIATE_TEST_SUITE_P(Names, EvalSuiteName,
+    ::testing::Values(name_case { "plain", "wac", "tests/wac.epd" },
+        name_case { "upper", "wac.EPD", "tests/wac.EPD" },
+        name_case { "capital", "wac.Epd", "tests/wac.Epd" },
+        name_case { "mixed_gets_suffix", "wac.ePd", "tests/wac.ePd.epd" },
+        name_case { "inner_extension", "wac.epd.old", "tests/wac.epd.old" },
+        name_case { "backslash_path", "sub\\pos", "sub/pos.epd" },
+        name_case { "slash_path", "sub/pos.epd", "sub/pos.epd" }),
     [](const ::testing::TestParamInfo<name_case>& i) { return std::string(i.param.label); });
 
 // ---------------------------------------------------------------- self-play
@@ -181,8 +179,8 @@ void fill_history(int count, int score, bool varied)
 
 TEST(ScoreDrift, NineDifferencesOverTheSidesMoves)
 {
-    start_up();
-    fill_history(60, 9999, false);   // the other side's records must not count
+    build_tables();
+    fill_history(60, 9999, false); // the other side's records must not count
     const int own[9] = { 10, -10, 0, 5, 5, 7, 100, -100, 3 };
     for (int k = 0; k < 9; ++k) board.hist.entries[60 - 2 * (k + 1)].move.score = own[k];
     EXPECT_EQ(score_drift(0), 10 + 20 + 10 + 5 + 0 + 2 + 93 + 200 + 103);
@@ -203,7 +201,7 @@ void PrintTo(const judge_case& c, std::ostream* os) { *os << c.label; }
 
 class Adjudication : public ::testing::TestWithParam<judge_case> {
 protected:
-    void SetUp() override { start_up(); }
+    void SetUp() override { build_tables(); }
 };
 
 TEST_P(Adjudication, Rule)
@@ -216,23 +214,21 @@ TEST_P(Adjudication, Rule)
     EXPECT_EQ(zeros, c.zeros_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, Adjudication,
-    ::testing::Values(
-        judge_case{ "margin_600_plays_on", 10, 0, true, 600, 0, false, 600, 0 },
-        judge_case{ "margin_601_ends", 10, 0, true, 601, 0, true, 601, 0 },
-        judge_case{ "margin_minus_600_plays_on", 10, 0, true, -600, 0, false, -600, 0 },
-        judge_case{ "margin_minus_601_ends", 10, 0, true, -601, 0, true, -601, 0 },
-        judge_case{ "young_game_ignores_zeros", 39, 0, false, 0, 10, false, 0, 10 },
-        judge_case{ "young_game_ignores_drift", 39, 50, false, 50, 0, false, 50, 0 },
-        judge_case{ "tenth_zero_plays_on", 40, 0, true, 0, 9, false, 0, 10 },
-        judge_case{ "eleventh_zero_draws", 40, 0, true, 0, 10, true, 0, 11 },
-        judge_case{ "nonzero_restarts_count", 40, 0, true, 5, 10, false, 5, 0 },
-        judge_case{ "flat_scores_draw", 40, 50, false, 50, 0, true, 0, 0 },
-        judge_case{ "drift_10_draws", 40, 50, false, 60, 0, true, 0, 0 },
-        judge_case{ "drift_11_plays_on", 40, 50, false, 61, 0, false, 61, 0 },
-        judge_case{ "margin_before_drift", 40, 700, false, 700, 0, true, 700, 0 },
-        judge_case{ "full_history_draws", max_hist - max_plies - 1, 0, true, 5, 0, true, 0, 0 }),
+INSTANTIATE_TEST_SUITE_P(Rules, Adjudication,
+    ::testing::Values(judge_case { "margin_600_plays_on", 10, 0, true, 600, 0, false, 600, 0 },
+        judge_case { "margin_601_ends", 10, 0, true, 601, 0, true, 601, 0 },
+        judge_case { "margin_minus_600_plays_on", 10, 0, true, -600, 0, false, -600, 0 },
+        judge_case { "margin_minus_601_ends", 10, 0, true, -601, 0, true, -601, 0 },
+        judge_case { "young_game_ignores_zeros", 39, 0, false, 0, 10, false, 0, 10 },
+        judge_case { "young_game_ignores_drift", 39, 50, false, 50, 0, false, 50, 0 },
+        judge_case { "tenth_zero_plays_on", 40, 0, true, 0, 9, false, 0, 10 },
+        judge_case { "eleventh_zero_draws", 40, 0, true, 0, 10, true, 0, 11 },
+        judge_case { "nonzero_restarts_count", 40, 0, true, 5, 10, false, 5, 0 },
+        judge_case { "flat_scores_draw", 40, 50, false, 50, 0, true, 0, 0 },
+        judge_case { "drift_10_draws", 40, 50, false, 60, 0, true, 0, 0 },
+        judge_case { "drift_11_plays_on", 40, 50, false, 61, 0, false, 61, 0 },
+        judge_case { "margin_before_drift", 40, 700, false, 700, 0, true, 700, 0 },
+        judge_case { "full_history_draws", max_hist - max_plies - 1, 0, true, 5, 0, true, 0, 0 }),
     [](const ::testing::TestParamInfo<judge_case>& i) { return std::string(i.param.label); });
 
 TEST(SelfPlayResult, FollowsSideAndSign)
@@ -261,8 +257,8 @@ bool moves_line(const std::string& line, bool last)
     std::stringstream ss(line);
     for (std::string t; ss >> t;) w.push_back(t);
     for (std::size_t i = 0; i < w.size(); i += 3)
-        if (w[i].size() < 2 || w[i].back() != '.' ||
-            w[i].find_first_not_of("0123456789") != w[i].size() - 1)
+        if (w[i].size() < 2 || w[i].back() != '.'
+            || w[i].find_first_not_of("0123456789") != w[i].size() - 1)
             return false;
     return last ? w.size() < 12 && w.size() % 3 != 1 : w.size() == 12;
 }
@@ -283,7 +279,8 @@ std::string play_from(int games, const char* fen, std::string* out = nullptr)
 TEST_F(Scratch, SelfPlayWinningScoreEndsAtOnce)
 {
     std::string out;
-    EXPECT_EQ(play_from(2, "6k1/8/8/3q4/8/8/8/Q2R2K1 w - -", &out), tags + "1-0\n\n\n" + tags + "1-0\n\n\n");
+    EXPECT_EQ(play_from(2, "6k1/8/8/3q4/8/8/8/Q2R2K1 w - -", &out),
+        tags + "1-0\n\n\n" + tags + "1-0\n\n\n");
     EXPECT_EQ(out.find("\033[2J"), std::string::npos) << "no screen clearing into a file";
     EXPECT_EQ(play_from(1, "q2r2k1/8/8/8/3Q4/8/8/6K1 b - -"), tags + "0-1\n\n\n");
 }
@@ -299,9 +296,11 @@ TEST_F(Scratch, SelfPlayStopsWithoutToken)
 
 // Whole games from the initial position: tag sections, four full moves a line,
 // move numbers from 1, a result token after the last written move, and every
-// move legal in turn.
+// move legal in turn. A fixed seed fixes the book's choices, so the games are
+// the same on every run.
 TEST_F(Scratch, SelfPlayGamesAreWellFormed)
 {
+    std::srand(12345);
     playself(2);
     const std::string pgn = slurp("games.pgn");
     std::size_t pos = 0;
@@ -322,8 +321,7 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
         const auto lines = lines_of(text + (text.empty() || text.back() == '\n' ? "" : "\n"));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const bool last = i + 1 == lines.size() && text.back() != '\n';
-            EXPECT_TRUE(moves_line(lines[i], last))
-                << "line " << i + 1 << ": " << lines[i];
+            EXPECT_TRUE(moves_line(lines[i], last)) << "line " << i + 1 << ": " << lines[i];
         }
 
         // Replay the text: numbers in order, every move found in the list.

@@ -9,7 +9,7 @@ constexpr int suite_line_max = 383;      // longest suite line read as a positio
 constexpr int evalsuite_line_max = 4095; // longest evaluation-suite line
 constexpr int evalsuite_name_max = 4095; // longest evaluation-suite file name
 
-constexpr int book_ply_limit = 39;       // the book is asked while the history count is at most this
+constexpr int book_ply_limit = 39;       // book asked while the history count is at most this
 constexpr int selfplay_win_margin = 600; // a self-play score beyond +-600 ends the game
 constexpr int selfplay_zero_limit = 10;  // more zero scores in a row than this draw the game
 constexpr int drift_limit = 10;          // a score drift of at most this is a draw
