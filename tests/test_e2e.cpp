@@ -345,6 +345,49 @@ TEST_F(E2e, PromotionMoveNamesItsPiece)
     e.send("sd 3");
     e.send("go");
     ASSERT_TRUE(e.expect("move a7a8q\n")) << e.output();
+    // a user's knight promotion writes nothing of its own before the next line
+    e.send("force");
+    e.send("setboard k7/4P3/8/8/8/8/8/4K3 w - -");
+    e.send("e7e8n");
+    e.send("fen");
+    ASSERT_TRUE(e.expect("k3N3/8/8/8/8/8/8/4K3 b - -\n"));
+    EXPECT_EQ(e.last(), "k3N3/8/8/8/8/8/8/4K3 b - -\n");
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, ResignsOnlyWithTheClockTestMet)
+{
+    engine e(dir.path());
+    e.send("setboard 4k3/8/8/8/8/8/8/q3K3 w - -");
+    // at the start values (opponent's clock 0) it plays on, however bad
+    e.send("go");
+    ASSERT_TRUE(e.expect("move "));
+    e.send("force");
+    e.send("undo");
+    e.send("otim 1000");
+    e.send("go");
+    ASSERT_TRUE(e.expect("0-1 {White resigns}\n")) << e.output();
+    EXPECT_EQ(count_of(e.output(), "move "), 1);
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, DrawOfferOnlyLateInTheGame)
+{
+    engine e(dir.path());
+    e.send("setboard 4k3/8/8/8/8/8/8/4K1N1 w - -");
+    e.send("force");
+    e.send("otim 1000");
+    const char* cycle[] = { "g1f3", "e8d8", "f3g1", "d8e8" };
+    for (int i = 0; i < 78; ++i) e.send(cycle[i % 4]);
+    e.send("go");   // history count 79: no offer
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(count_of(e.output(), "offer draw"), 0);
+    e.send("force");
+    e.send("undo");
+    e.send(cycle[78 % 4]);
+    e.send(cycle[79 % 4]);
+    e.send("go");   // 81, a dead draw scored 0 throughout
+    ASSERT_TRUE(e.expect("offer draw\nmove ")) << e.output();
     EXPECT_EQ(e.finish(), 0);
 }
 

@@ -1,10 +1,10 @@
 // The searchers and iterative deepening on positions with known results, and
 // the exact layout of the thinking output and the log record.
+#include <regex.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +57,41 @@ protected:
         ASSERT_TRUE(board.domove(&m)) << text;
     }
 };
+
+// POSIX extended regular expressions, with \\d for a digit; `whole` anchors
+// the pattern at both ends.
+bool matches(const std::string& text, const std::string& pattern, bool whole = true)
+{
+    std::string ere = whole ? "^" : "";
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+            ere += "[0-9]";
+            ++i;
+        } else if (pattern[i] == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'S') {
+            ere += "[^ ]";
+            ++i;
+        } else {
+            ere += pattern[i];
+        }
+    }
+    if (whole) ere += "$";
+    regex_t re;
+    if (regcomp(&re, ere.c_str(), REG_EXTENDED | REG_NOSUB) != 0) return false;
+    const bool hit = regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&re);
+    return hit;
+}
+
+// Text made literal inside a pattern.
+std::string literal(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
 
 // The last line that is an iteration line (no fail mark).
 std::string last_iteration_line(const thought& t)
@@ -227,13 +262,13 @@ TEST_F(SearchTest, RootEntryOutsideTheTrueScoreGivesFailLines)
     hashtable.store(3, 50, bound_exact, &no_move);
     thought t = run(1);
     ASSERT_FALSE(t.lines.empty());
-    EXPECT_TRUE(std::regex_match(t.lines[0], std::regex(R"( 1 +\d+ +\d+ +\d+  \S+ <\+>)"))) << t.out;
+    EXPECT_TRUE(matches(t.lines[0], R"( 1 +\d+ +\d+ +\d+  \S+ <\+>)")) << t.out;
 
     set("r3k3/ppp5/8/8/8/8/8/4K3 w - - 0 1");
     hashtable.store(3, -50, bound_exact, &no_move);
     t = run(1);
     ASSERT_FALSE(t.lines.empty());
-    EXPECT_TRUE(std::regex_match(t.lines[0], std::regex(R"( 1 +-\d+ +\d+ +\d+  <->)"))) << t.out;
+    EXPECT_TRUE(matches(t.lines[0], R"( 1 +-\d+ +\d+ +\d+  <->)")) << t.out;
 }
 
 TEST_F(SearchTest, PostAddsStatusLinesAndStatistics)
@@ -245,13 +280,13 @@ TEST_F(SearchTest, PostAddsStatusLinesAndStatistics)
     post = 0;
     EXPECT_EQ(t.out.rfind(" 1[ 0]        0   1/", 0), 0u) << t.out;
     EXPECT_NE(t.out.find("  \r"), std::string::npos);
-    const std::regex block(
+    const std::string block(
         "Knps: \\d+\\[r=\\d+ q=\\d+\\(\\d+%\\)\\]\n"
         "fh=\\d+% bf=-?\\d+\\.\\d\\d\n"
         "ext: ck=\\d+ p7=\\d+ mt=\\d+ 1r=\\d+ re=\\d+ delay=0 good=0 \n"
         "red: nm=\\d+ fc=0 zg=0 \n"
         "ht=0%\n$");
-    EXPECT_TRUE(std::regex_search(t.out, block)) << t.out;
+    EXPECT_TRUE(matches(t.out, block, false)) << t.out;
 
     const thought quiet = run(1);
     EXPECT_EQ(quiet.out.find('\r'), std::string::npos);
@@ -271,8 +306,8 @@ TEST_F(SearchTest, LogRecordOfASearch)
     std::ifstream in(log);
     std::stringstream all;
     all << in.rdbuf();
-    const std::regex record(
-        std::regex_replace(std::string(epd), std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)")
+    const std::string record(
+        literal(epd)
         + "\nRd8 9999\n"
           "Knps: \\d+ nodes: \\d+ qnodes: \\d+\\(\\d+%\\)\n"
           "depth: 1\\(\\d+\\)\n"
@@ -280,7 +315,7 @@ TEST_F(SearchTest, LogRecordOfASearch)
           "extensions: check: \\d+ p7: \\d+ mate: \\d+ 1reply: \\d+ recap: \\d+ delay: 0\\(0\\)\n"
           "reductions: null: \\d+ futile: 0\n"
           "hash usage: \\d+%\n\n");
-    EXPECT_TRUE(std::regex_match(all.str(), record)) << all.str();
+    EXPECT_TRUE(matches(all.str(), record)) << all.str();
 }
 
 
@@ -298,6 +333,26 @@ TEST_F(SearchTest, NodeSearchLeavesThePositionAsItFoundIt)
     EXPECT_TRUE(same_position(before, position_snapshot::take()));
     EXPECT_EQ(move50, 100);
     EXPECT_TRUE(attacks_match());
+}
+
+TEST_F(SearchTest, HashCutReturnsTheStoredScoreAndRefreshesTheAge)
+{
+    set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    stopsearch = 0;
+    st = std::int64_t{ 1 } << 50;
+    hashtable.store(5, 120, bound_lower, &no_move);
+    hashtable.inc_age();   // the entry now belongs to the previous search
+    hashtable.usage = 0;
+
+    EXPECT_EQ(csearch(50, 100), 120);
+    EXPECT_EQ(hashtable.usage, 1u);
+    EXPECT_NE(static_cast<std::uint32_t>(hashtable.slot()->flags & age_mask), hashtable.age)
+        << "the capture search leaves the entry alone";
+
+    EXPECT_EQ(pvsearch(50, 100, 3, allow_null), 120) << "fail-soft: the score, not beta";
+    EXPECT_EQ(hashtable.usage, 2u);
+    EXPECT_EQ(static_cast<std::uint32_t>(hashtable.slot()->flags & age_mask), hashtable.age);
+    EXPECT_EQ(hashtable.slot()->flags & bound_mask, bound_lower);
 }
 
 TEST_F(SearchTest, NodesAboveTheLastPlyReturnBetaUnlooked)
