@@ -2,7 +2,6 @@
 // en-passant-blind lookups, and the weighted move choice.
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -75,9 +74,17 @@ TEST_F(BookTest, TableHeaderOrderAndRecordShape)
                 EXPECT_EQ((e.move[i] >> 12) & 7, 0) << "record " << r << ": a promotion";
             }
         }
-        // Every stored record can be found by the search.
+        // Every stored key is found, and no key between two stored ones.
         EXPECT_EQ(book.find(e.poskey), r);
+        if (r == book.nentries || bk_default_book[r + 1].poskey != e.poskey + 1) {
+            EXPECT_EQ(book.find(e.poskey + 1), 0) << "record " << r;
+        }
+        if (bk_default_book[r - 1].poskey != e.poskey - 1) {
+            EXPECT_EQ(book.find(e.poskey - 1), 0) << "record " << r;
+        }
     }
+    EXPECT_EQ(book.find(0), 0);
+    EXPECT_EQ(book.find(~std::uint64_t{ 0 }), 0);
     EXPECT_EQ(book.find(bk_default_book[0].poskey), 0) << "the header is not a position";
 }
 
@@ -145,14 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
     Book, BookPinned,
     ::testing::Values(
         pinned_case{ "start", start_fen,
-                     { { "e2e4", 3 }, { "d2d4", 3 }, { "g1f3", 2 }, { "c2c4", 2 }, { "b2b4", 1 }, { "f2f4", 1 } } },
+                     { { "e2e4", 3 }, { "d2d4", 3 }, { "g1f3", 2 },
+                       { "c2c4", 2 }, { "b2b4", 1 }, { "f2f4", 1 } } },
         // Given with its en-passant square: the book key has no such term.
         pinned_case{ "after_e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
-                     { { "e7e5", 3 }, { "c7c5", 3 }, { "e7e6", 2 }, { "c7c6", 2 }, { "g8f6", 2 }, { "d7d6", 2 } } },
+                     { { "e7e5", 3 }, { "c7c5", 3 }, { "e7e6", 2 },
+                       { "c7c6", 2 }, { "g8f6", 2 }, { "d7d6", 2 } } },
         pinned_case{ "after_e4_noep", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -",
-                     { { "e7e5", 3 }, { "c7c5", 3 }, { "e7e6", 2 }, { "c7c6", 2 }, { "g8f6", 2 }, { "d7d6", 2 } } },
+                     { { "e7e5", 3 }, { "c7c5", 3 }, { "e7e6", 2 },
+                       { "c7c6", 2 }, { "g8f6", 2 }, { "d7d6", 2 } } },
         pinned_case{ "after_e4_e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6",
-                     { { "g1f3", 3 }, { "f2f4", 2 }, { "b1c3", 2 }, { "f1c4", 2 }, { "d2d4", 1 } } },
+                     { { "g1f3", 3 }, { "f2f4", 2 }, { "b1c3", 2 }, { "f1c4", 2 },
+                       { "d2d4", 1 } } },
         pinned_case{ "after_d4", "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3",
                      { { "d7d5", 3 }, { "g8f6", 3 }, { "f7f5", 2 } } }),
     [](const ::testing::TestParamInfo<pinned_case>& i) { return std::string(i.param.name); });
@@ -221,7 +232,8 @@ TEST_F(BookTest, ChoiceFollowsTheWeights)
         reach[i] = none_in_pass * moves[i].second / 4.0;
         none_in_pass *= 1 - moves[i].second / 4.0;
     }
-    const double passes = 1 + none_in_pass * 0.75 * (1 + none_in_pass * 0.5 * (1 + none_in_pass * 0.25));
+    const double q = none_in_pass;
+    const double passes = 1 + q * 0.75 * (1 + q * 0.5 * (1 + q * 0.25));
 
     std::srand(2027);
     const int n = 40000;
@@ -290,7 +302,8 @@ TEST_F(BookTest, ColourMirroredPositionIsFoundAndMovesComeBackMirrored)
     ASSERT_EQ(direct_record(), 0);
     std::string m;
     for (int i = 0; i < 50 && m.empty(); ++i) m = book_move();
-    EXPECT_TRUE(std::set<std::string>({ "e2e4", "c2c4", "e2e3", "c2c3", "g1f3", "d2d3" }).count(m)) << m;
+    const std::set<std::string> white = { "e2e4", "c2c4", "e2e3", "c2c3", "g1f3", "d2d3" };
+    EXPECT_TRUE(white.count(m)) << m;
     cMOVE mv;
     EXPECT_TRUE(s2move(m.c_str(), mv)) << "book text must name a move of the position";
 }

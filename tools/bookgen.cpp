@@ -83,7 +83,8 @@ void play_line(const std::string& file, int lineno, const std::string& text,
             weight = w[0] - '0';
         }
         if (made >= max_line_moves) {
-            fail(file, lineno, where + "line longer than " + std::to_string(max_line_moves) + " moves");
+            fail(file, lineno,
+                 where + "line longer than " + std::to_string(max_line_moves) + " moves");
             break;
         }
 
@@ -123,8 +124,9 @@ void play_line(const std::string& file, int lineno, const std::string& text,
         if (at != r.moves.end()) {
             const int known = r.weights[static_cast<std::size_t>(at - r.moves.begin())];
             if (weight != 0 && weight != known) {
-                fail(file, lineno, where + "weight " + std::to_string(weight) +
-                                       " differs from the weight " + std::to_string(known) + " given before");
+                fail(file, lineno,
+                     where + "weight " + std::to_string(weight) + " differs from the weight " +
+                         std::to_string(known) + " given before");
                 break;
             }
         } else {
@@ -155,7 +157,8 @@ std::string table_source(const std::map<std::uint64_t, record>& book_records)
            "\n"
            "// Header: the number of positions and the fewest men a lookup needs.\n"
            "constinit const CBookEntry bk_default_book[] = {\n";
-    std::snprintf(line, sizeof line, "    { %zu, {}, {}, { %d } },\n", book_records.size(), min_men);
+    std::snprintf(line, sizeof line, "    { %zu, {}, {}, { %d } },\n", book_records.size(),
+                  min_men);
     out += line;
     for (const auto& [k, r] : book_records) {
         std::snprintf(line, sizeof line, "    { 0x%016" PRIX64 "ULL, {}, {", k);
@@ -217,7 +220,8 @@ int main(int argc, char** argv)
     }
     for (const auto& [k, r] : book_records) {
         if (k <= book_records.size()) {   // it would sort before the header
-            std::fprintf(stderr, "bookgen: the key of %s is too small to store\n", r.position.c_str());
+            std::fprintf(stderr, "bookgen: the key of %s is too small to store\n",
+                         r.position.c_str());
             ++errors;
         }
     }

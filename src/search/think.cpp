@@ -184,7 +184,9 @@ cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text)
         const int b = best;
         bool finish = false;
         bool passed = false;
-        if (b > rootalpha) {
+        // A root window from a stored mate score may lie below -10000; a stop
+        // before any root move finished still means nothing was searched.
+        if (b > rootalpha && best_index >= 0) {
             vbs = b;
             result = ibest;
             result.score = b;
