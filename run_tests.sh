@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORQ_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORQ_WERROR=ON -DBUILD_TESTING=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORQ_SANITIZE=ON -DZORQ_WERROR=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORQ_SANITIZE=ON -DZORQ_WERROR=ON -DBUILD_TESTING=ON
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
