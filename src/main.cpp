@@ -82,7 +82,7 @@ int main(int argc, char** argv)
             } else {
                 const std::string ini = local_name(argv[i]);
                 if (!can_open(ini)) usage_and_stop();
-                read_ini_file(ini.c_str());
+                if (!read_ini_file(ini.c_str())) std::puts("");
                 ++i;
             }
         }

@@ -448,6 +448,60 @@ TEST_F(E2e, SevenHundredHalfMovesInForceMode)
               std::string::npos);
 }
 
+// The engine's own move that fills the history ends the game at once, so
+// that an interface is never left with a move of its own refused.
+TEST_F(E2e, EngineMoveThatFillsTheHistoryEndsTheGame)
+{
+    std::string script = "force\n";
+    const char* cycle[] = { "g1f3", "g8f6", "f3g1", "f6g8" };
+    for (int i = 0; i < 560; ++i) script += std::string(cycle[i % 4]) + "\n";
+    // pawn moves, so that neither the fifty-move rule nor a repetition ends it first
+    for (const char* m : { "a2a3", "a7a6", "a3a4", "a6a5", "b2b3", "b7b6", "b3b4", "b6b5", "c2c3" })
+        script += std::string(m) + "\n";
+    script += "go\n";
+    const auto r = e2e::run_script(dir, script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_of(r.out, "Error (game too long)"), 0) << r.out;
+    const std::size_t at = r.out.find("move ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n1/2-1/2 {Game too long}\n", at), r.out.find('\n', at)) << r.out;
+}
+
+// "white" and "black" that hand the move to the other colour: taking back a
+// move afterwards must not restore it with the wrong side, the e.p. square of
+// the last double step goes, and a side in check keeps the move.
+TEST_F(E2e, SideSwitchKeepsThePositionSound)
+{
+    const std::string script =
+        "force\n"
+        "setboard 4k3/8/8/8/3p4/8/3PP3/4K3 w - -\n"
+        "e2e4\n"
+        "white\nforce\n"
+        "fen\n"
+        "undo\n"
+        "d2e3\n"
+        "fen\n"
+        "setboard 4k3/8/8/8/8/8/8/R3K3 w - -\n"
+        "a1a8\n"
+        "white\n"
+        "fen\n"
+        "sd 2\n"
+        "go\n";
+    const auto r = e2e::run_script(dir, script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto l = lines_of(r.out);
+    ASSERT_GE(l.size(), 4u + 5u) << r.out;
+    EXPECT_EQ(l[4], "4k3/8/8/8/3pP3/8/3P4/4K3 w - -");
+    EXPECT_EQ(l[5], "illegal move: d2e3");
+    EXPECT_EQ(l[6], "4k3/8/8/8/3pP3/8/3P4/4K3 w - -");
+    EXPECT_EQ(l[7], "Error (side to move is in check): white");
+    EXPECT_EQ(l[8], "R3k3/8/8/8/8/8/8/4K3 b - -");
+    // black, still to move, gets out of check
+    EXPECT_NE(r.out.find("\nmove e8"), std::string::npos) << r.out;
+}
+
 // --------------------------------------------------- position commands
 
 TEST_F(E2e, PositionAndDiagnosticCommands)

@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                     fixed_case{ "race_uncertain", "8/8/4k3/8/4K3/4P3/8/8 w - -", 108 },
                     fixed_case{ "race_black_pawn", "8/8/4p3/4k3/8/4K3/8/8 b - -", 108 },
                     fixed_case{ "race_black_pawn_other_side", "8/8/4p3/4k3/8/4K3/8/8 w - -", -108 },
+                    // Kings and pawns: 100 of material, pawn terms 16 - 9, and neither the
+                    // material rules nor square control.
+                    fixed_case{ "kings_and_pawns", "4k3/4p3/8/8/8/8/3PP3/4K3 w - -", 107 },
                     // No mate scores, however lopsided.
                     fixed_case{ "lopsided_white", "7k/8/8/8/PPPP4/QQQQ4/RRBB4/NN2K3 w - -", 9699 },
                     fixed_case{ "lopsided_black", "7k/8/8/8/PPPP4/QQQQ4/RRBB4/NN2K3 b - -", -9699 }),
@@ -177,6 +180,17 @@ TEST_F(Eval, MaterialBalanceOfQueenAgainstRook)
     set("r3k3/ppp5/8/8/8/8/PPP5/3QK3 w - -");
     board.evaluate();
     EXPECT_EQ(board.material_balance(), 470);
+}
+
+// More pawns than files (set up from text): the pawn-count table reads its last entry.
+// White: 1500 - 72 (one piece) - 18 (rook, freedom of 8+ pawns) = 1410; black:
+// 500 - 72 + 18 = 446; trade_down adds 10 - 5.
+TEST_F(Eval, MaterialBalanceWithTenPawns)
+{
+    set("r3k3/8/8/8/8/PP6/PPPPPPPP/R3K3 w - -");
+    EXPECT_EQ(board.evaluate(), board.evaluate());
+    EXPECT_EQ(board.pcount[0][pt_pawn], 10);
+    EXPECT_EQ(board.material_balance(), 969);
 }
 
 struct halving_case {
@@ -266,6 +280,15 @@ TEST_F(Eval, PassedPawnsOnTheSeventhAndFourth)
     EXPECT_EQ(board.eval_plus[1], 0);
 }
 
+// d6: 120 and 30 for the square rule, scaled by black's force 5 (the rook):
+// 150 + (5 * 150) / -136 = 145.
+TEST_F(Eval, PassedPawnScaledByTheOpponentsForce)
+{
+    set("K7/8/3P4/8/8/8/8/1r5k w - -");
+    board.evaluate();
+    EXPECT_EQ(board.eval_plus[0], 145);   // white has no piece terms to add
+}
+
 // The black f7 pawn leaves e6 one free neighbour file: the hidden bonus only.
 TEST_F(Eval, HiddenPasserIsNotPassed)
 {
@@ -340,6 +363,41 @@ INSTANTIATE_TEST_SUITE_P(
         share_case{ "queen_home", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", &premature_queen, 0, 0 },
         share_case{ "queen_out", "rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/RNB1KBNR w KQkq -", &premature_queen, 0, 4 }),
     [](const testing::TestParamInfo<share_case>& i) { return std::string(i.param.name); });
+
+// Line points of white's men aimed at the black king.
+struct lines_case {
+    const char* name;
+    const char* fen;
+    int points;
+};
+
+class EvalLineAttack : public Eval, public testing::WithParamInterface<lines_case> {};
+
+TEST_P(EvalLineAttack, Points)
+{
+    set(GetParam().fen);
+    board.evaluate();
+    EXPECT_EQ(board.attack_lines[0], GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EvalLineAttack,
+    testing::Values(
+        // b1 up the file: b6 is within two of a8 and scores 4.
+        lines_case{ "rook_file", "k7/8/8/8/8/8/8/1R4K1 w - -", 4 },
+        // An own pawn on the rook's forward line ends the walk, without halving.
+        lines_case{ "rook_own_pawn_ahead", "k7/8/8/8/8/1P6/8/1R4K1 w - -", 0 },
+        // A guarded enemy pawn quarters the rook's value.
+        lines_case{ "rook_quartered", "k7/8/8/2p5/1p6/8/8/1R4K1 w - -", 1 },
+        // The queen's step rounds toward the king's file: d1 walks up the d-file.
+        lines_case{ "queen_rounds", "4k3/8/8/8/8/8/8/3Q2K1 w - -", 4 },
+        // King on the bishop's file: the step is +15 whatever side the king is on.
+        lines_case{ "bishop_king_on_file", "3k4/7p/8/3B4/8/8/8/6K1 w - -", 0 },
+        // An own pawn off the forward line halves the bishop's value...
+        lines_case{ "bishop_halved", "7k/8/8/8/8/2P5/8/B5K1 w - -", 1 },
+        // ...and ends its walk when an enemy man stands in front of it.
+        lines_case{ "bishop_stopped", "7k/8/8/8/2p5/2P5/8/B5K1 w - -", 0 }),
+    [](const testing::TestParamInfo<lines_case>& i) { return std::string(i.param.name); });
 
 TEST_F(Eval, KingInCheckIsTheLargestThreat)
 {

@@ -57,7 +57,9 @@ static int material_of(const cBOARD& b, int c)
     if (n == 1 || n == 2) m += 36 * n - 108;
     m += (force[c] - 34) * b.pcount[c][pt_knight];
     if (force[c] > 12) m += (force[c] - 12) * (force[c] - 12);
-    const int f = freedom[b.pcount[c][pt_pawn]];
+    // A text can set up more than eight pawns; they read the table's last entry.
+    const int pawns = b.pcount[c][pt_pawn];
+    const int f = freedom[pawns < 8 ? pawns : 8];
     m += b.pcount[c][pt_rook] * f + (b.pcount[c][pt_bishop] * f) / 2
         - b.pcount[c][pt_knight] * f + (b.pcount[c][pt_bishop] > 1 ? bishop_pair : 0);
     return m;

@@ -148,6 +148,10 @@ bool engine_turn(cLOOPSTATE& s)
     } else if (is_repetition(rep_twofold)) {
         std::puts("1/2-1/2 {Draw by repetition}");
         s.computer_side = side_ended;
+    } else if (board.hist.count > game_move_limit) {
+        // the opponent's next move would be refused: end the game now
+        std::puts("1/2-1/2 {Game too long}");
+        s.computer_side = side_ended;
     } else {
         count_level_move(s);
     }

@@ -63,11 +63,24 @@ void print_line(const char* prefix, const char* line)
     std::printf("%s%s%s", prefix, line, (n && line[n - 1] == '\n') ? "" : "\n");
 }
 
-void side_to_move(int new_side)
+// Handing the move to the other colour without a move: the records of the game
+// so far were made by alternating sides, and taking one back after the switch
+// would restore it with the wrong side to move, so the game record starts
+// afresh from the position (the fifty-move count kept); the set-up also drops
+// the e.p. square, which belongs to the colour no longer to move. A side in
+// check cannot hand over the move: its king could then be taken. The key
+// comes out complemented, as the switch alone would leave it.
+bool side_to_move(int new_side)
 {
-    if (side != new_side) key = ~key;
+    if (side == new_side) return true;
+    if (board.incheck()) return false;
+    const int keep_fifty = fifty;
     side = new_side;
     xside = 1 - new_side;
+    board.buildepd(buffer);
+    board.setup(buffer);
+    fifty = keep_fifty;
+    return true;
 }
 
 // "level MPS BASE INC": the base may come as minutes:seconds, which the
@@ -130,14 +143,20 @@ const command commands[] = {
       } },
     { "white",
       [](cLOOPSTATE& s, const char*) {
-          side_to_move(c_white);
+          if (!side_to_move(c_white)) {
+              std::puts("Error (side to move is in check): white");
+              return true;
+          }
           s.computer_side = c_black;
           tree.gen();
           return true;
       } },
     { "black",
       [](cLOOPSTATE& s, const char*) {
-          side_to_move(c_black);
+          if (!side_to_move(c_black)) {
+              std::puts("Error (side to move is in check): black");
+              return true;
+          }
           s.computer_side = c_white;
           tree.gen();
           return true;
