@@ -258,6 +258,16 @@ TEST_F(E2e, BudgetsFollowTheClockModesInTicks)
     EXPECT_EQ(last_budget_line(e.log()),
               "max_time = 6767 reg_time = 233 ovr_time = 3383 opponents time = 3000 "
               "moves_remaining = 0");
+    // behind on the clock: the third of -4000 truncates toward zero, to -1333
+    e.send("time 500");
+    e.send("otim 900");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 3545 reg_time = 122 ovr_time = 1772 opponents time = 9000 "
+              "moves_remaining = 0");
+    e.send("otim 300");
 
     // a base given as minutes:seconds is a level too
     e.send("level 40 0:30 0");

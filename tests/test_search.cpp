@@ -261,14 +261,18 @@ TEST_F(SearchTest, RootEntryOutsideTheTrueScoreGivesFailLines)
     set("4k3/8/8/8/8/8/PPP5/R3K3 w - - 0 1");
     hashtable.store(3, 50, bound_exact, &no_move);
     thought t = run(1);
-    ASSERT_FALSE(t.lines.empty());
+    ASSERT_GE(t.lines.size(), 2u);
     EXPECT_TRUE(matches(t.lines[0], R"( 1 +\d+ +\d+ +\d+  \S+ <\+>)")) << t.out;
+    EXPECT_TRUE(matches(t.lines[1], R"( 1 +\d+ +\d+ +\d+  \S+.*)"))
+        << "searched again at depth 1\n" << t.out;
 
     set("r3k3/ppp5/8/8/8/8/8/4K3 w - - 0 1");
     hashtable.store(3, -50, bound_exact, &no_move);
     t = run(1);
-    ASSERT_FALSE(t.lines.empty());
+    ASSERT_GE(t.lines.size(), 2u);
     EXPECT_TRUE(matches(t.lines[0], R"( 1 +-\d+ +\d+ +\d+  <->)")) << t.out;
+    EXPECT_TRUE(matches(t.lines[1], R"( 1 +-\d+ +\d+ +\d+  \S+.*)"))
+        << "searched again at depth 1\n" << t.out;
 }
 
 TEST_F(SearchTest, PostAddsStatusLinesAndStatistics)
@@ -454,6 +458,44 @@ TEST_F(SearchTest, ExpectedMoveFoundThreeIterationsRunningEndsTheSearch)
     EXPECT_EQ(t.lines.size(), 3u) << t.out;
 }
 
+TEST_F(SearchTest, RootListEndsSortedWithTheResultFirstAndRefusedMovesLast)
+{
+    // The knight on e2 is pinned: all its moves are refused at the root.
+    set("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
+    const thought t = run(2);
+    const cMOVE* list = tree.movestack + tree.first[0];
+    const int count = tree.first[1] - tree.first[0];
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(list[0].to, t.move.to);
+    EXPECT_EQ(list[0].from, t.move.from);
+    EXPECT_EQ(list[0].score, hash_move_score);
+    bool refused_seen = false;
+    for (int i = 0; i < count; ++i) {
+        const bool knight = list[i].from == 0x64;
+        EXPECT_EQ(knight, list[i].score == -10000) << i;
+        EXPECT_TRUE(knight || !refused_seen) << "a searched move after a refused one at " << i;
+        refused_seen = refused_seen || knight;
+        EXPECT_TRUE(i == 0 || list[i - 1].score >= list[i].score) << i;
+    }
+    EXPECT_TRUE(refused_seen);
+}
+
+TEST_F(SearchTest, ReplySearchCutsOnlyOnEntriesOfSomeDepth)
+{
+    set("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    play("e2e4");
+    stopsearch = 0;
+    st = std::int64_t{ 1 } << 50;
+    const int real = isearch(-10000, 10000);
+    ASSERT_NE(real, 777);
+    hashtable.clear();
+    hashtable.store(0, 777, bound_exact, &no_move);
+    EXPECT_EQ(isearch(-10000, 10000), real) << "a depth-0 entry never cuts";
+    hashtable.store(1, 777, bound_exact, &no_move);
+    EXPECT_EQ(isearch(-10000, 10000), 777);
+    board.unmove();
+}
+
 TEST_F(SearchTest, ExtractFollowsExactEntriesAndStopsOnAnIllegalMove)
 {
     set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -503,6 +545,41 @@ TEST_F(SearchTest, StuffMarksCheckAndStoresTheLineAsExact)
     ::testing::internal::CaptureStdout();
     stuff(3, 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Rd7");
+}
+
+TEST_F(SearchTest, StuffStoresEachMoveOneShallowerFromItsOwnSide)
+{
+    set("r5k1/5ppp/8/8/8/8/3R1PPP/3R2K1 w - - 0 1");
+    const char* line[] = { "d2d8", "a8d8", "d1d8" };
+    for (int i = 0; i < 3; ++i) {
+        tree.gen();
+        ASSERT_TRUE(s2move(line[i], pv[1][1 + i])) << line[i];
+        ASSERT_TRUE(board.domove(&pv[1][1 + i])) << line[i];
+    }
+    for (int i = 0; i < 3; ++i) board.unmove();
+    pvl[1] = 4;
+    tree.gen();
+    ::testing::internal::CaptureStdout();
+    stuff(3, 25);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Rd8+ Rxd8 Rxd8#");
+    for (int i = 0; i < 3; ++i) {
+        int s = 0;
+        const cHASHENTRY* e = hashtable.probe(s);
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->flags & bound_mask, bound_exact) << i;
+        EXPECT_EQ(e->depth, 3 - i) << i;
+        EXPECT_EQ(s, i % 2 ? -25 : 25) << i;
+        EXPECT_EQ(e->to, pv[1][1 + i].to) << i;
+        ASSERT_TRUE(board.domove(&pv[1][1 + i]));
+    }
+    for (int i = 0; i < 3; ++i) board.unmove();
+
+    // A line whose first move is not a root move prints nothing.
+    pv[1][1] = pv[1][2];
+    tree.gen();
+    ::testing::internal::CaptureStdout();
+    stuff(3, 25);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 } // namespace

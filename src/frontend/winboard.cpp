@@ -68,8 +68,8 @@ void print_line(const char* prefix, const char* line)
 // would restore it with the wrong side to move, so the game record starts
 // afresh from the position (the fifty-move count kept); the set-up also drops
 // the e.p. square, which belongs to the colour no longer to move. A side in
-// check cannot hand over the move: its king could then be taken. The key
-// comes out complemented, as the switch alone would leave it.
+// check cannot hand over the move: its king could then be taken. Without an
+// e.p. square the key comes out complemented, as the switch alone leaves it.
 bool side_to_move(int new_side)
 {
     if (side == new_side) return true;
