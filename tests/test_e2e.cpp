@@ -186,6 +186,18 @@ TEST_F(E2e, HandshakeAndGameThroughTheProtocol)
     EXPECT_EQ(e.finish(), 0);
 }
 
+TEST_F(E2e, ExitLeavesAnalysisUnderTheProtocolAndQuitsAtTheConsole)
+{
+    // xboard sends "exit" to leave analyze mode: the engine must stay
+    const auto r = e2e::run_script(dir, "xboard\nst 1\nanalyze\nexit\nfen\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(std::string(start_epd) + "\n"), std::string::npos) << r.out;
+
+    const auto c = e2e::run_script(dir, "exit\nfen\n");
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out.find(start_epd), std::string::npos) << c.out;
+}
+
 TEST_F(E2e, ColoursGoForceAndHint)
 {
     engine e(dir.path());

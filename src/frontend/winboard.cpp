@@ -135,7 +135,13 @@ const command commands[] = {
           return true;
       } },
     { "quit", [](cLOOPSTATE&, const char*) -> bool { std::exit(0); } },
-    { "exit", [](cLOOPSTATE&, const char*) -> bool { std::exit(0); } },
+    // Under the protocol "exit" leaves analyze mode, which here ends with its
+    // one search, so there is nothing left to do; at the console it quits.
+    { "exit",
+      [](cLOOPSTATE& s, const char*) -> bool {
+          if (s.xboard) return true;
+          std::exit(0);
+      } },
     { "force",
       [](cLOOPSTATE& s, const char*) {
           s.computer_side = side_none;
