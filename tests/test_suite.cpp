@@ -198,7 +198,7 @@ TEST_F(SuiteRun, UnopenableSuiteTouchesNothing)
 {
     std::ofstream("tests/right.epd") << "kept\n";
     int result = 1;
-    EXPECT_EQ(run("tests/absent.epd", 3, &result), "couldnt open file!");
+    EXPECT_EQ(run("tests/absent.epd", 3, &result), "couldnt open file!\n");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(slurp("tests/right.epd"), "kept\n");
     EXPECT_FALSE(fs::exists("tests/wrong.epd"));
@@ -213,7 +213,7 @@ TEST_F(SuiteRun, MissingResultFolderStillRuns)
     int result = 0;
     const std::string out = run("one.epd", 3, &result);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(out.rfind("/a/a/a", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("/a/a/a\n", 0), 0u) << out;
     EXPECT_NE(out.find("\nRd8\n"), std::string::npos) << out;
 }
 

@@ -111,7 +111,7 @@ TEST_F(Scratch, EvalSuiteUnopenableFileDoesNothing)
 {
     ::testing::internal::CaptureStdout();
     eval_suite("absent");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "couldnt open file!");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "couldnt open file!\n");
     EXPECT_FALSE(fs::exists("tests/evals.epd"));
 
     ::testing::internal::CaptureStdout();
@@ -291,7 +291,7 @@ TEST_F(Scratch, SelfPlayStopsWithoutToken)
 {
     std::string out;
     EXPECT_EQ(play_from(3, "7K/5q2/6k1/8/8/8/8/8 w - -", &out), tags);
-    EXPECT_NE(out.find("\aBad move from think  "), std::string::npos);
+    EXPECT_NE(out.find("\aBad move from think  \n"), std::string::npos);
 }
 
 // Whole games from the initial position: tag sections, four full moves a line,

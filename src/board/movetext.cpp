@@ -10,7 +10,8 @@ constexpr char promo_letter[16] = { 0, 0, 'Q', 'Q', 0, 0, 0, 0, 0, 'R', 'B', 'N'
 } // namespace
 
 // Disambiguation takes one character per other listed move of a like man to the
-// same square, so the text is at most 14 bytes with its NUL (15 men of one kind).
+// same square: with 15 men of one kind the text is at most 19 bytes with its NUL
+// (letter, 14 characters, "x", the square).
 int cMOVE::to_san(char* out)
 {
     *out = 0;

@@ -54,7 +54,8 @@ void eval_suite(const char* name)
     }
     std::FILE* in = std::fopen(file_name, "r");
     if (!in) {
-        std::printf("couldnt open file!");
+        std::printf("couldnt open file!\n");   // ends its line in the command loop
+        std::fflush(stdout);
         return;
     }
     std::FILE* out = std::fopen("tests/evals.epd", "w");

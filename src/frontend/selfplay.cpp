@@ -114,7 +114,7 @@ void playself_from(int games, const char* fen)
             }
             if (!have) m = think(selfplay_budget, 0, selfplay_depth, nullptr);
             if (m.from == no_square || m.to == no_square) {
-                std::printf("\aBad move from think  ");
+                std::printf("\aBad move from think  \n");   // ends its line in the command loop
                 std::fflush(stdout);
                 stopped = true;
                 break;

@@ -51,12 +51,14 @@ bool read_epd_line(std::FILE* f, char* buf, int cap, bool& too_long)
 int run_suite(const char* file, int reg_time, int max_idepth)
 {
     std::FILE* in = std::fopen(file, "r");
+    // The messages end their line: the command loop's next reply must not run on.
     if (!in) {
-        std::printf("couldnt open file!");
+        std::printf("couldnt open file!\n");
+        std::fflush(stdout);
         return 0;
     }
     std::FILE* wrong = std::fopen("tests/wrong.epd", "w");
-    if (!wrong) std::printf("/a/a/a");
+    if (!wrong) std::printf("/a/a/a\n");
     std::FILE* right = std::fopen("tests/right.epd", "w");
 
     const long start = ticks();
@@ -114,8 +116,8 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         std::fflush(stdout);
 
         cMOVE m = think(reg_time, 0, max_idepth, bm);
-        const std::int64_t n = nodes, qn = qnodes;
-        const int fh = fhn, f1 = fh1, depth = idepth;
+        const std::int64_t n = nodes, qn = qnodes, fh = fhn, f1 = fh1;
+        const int depth = idepth;
         const float bf = abf;
 
         char san[64];
