@@ -197,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         legality_case{ "BackslashOverMen", "rnbqkbnr\\pppppppp\\PPPP/8/8/8/8/8/4K3 b -", true },
         legality_case{ "SixteenMen", "4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/4K3 b -", false },
         legality_case{ "NinePawnsSevenPieces", "4k3/8/8/8/8/PPPPPPPP/RNBQPBNR/4K3 b -", false },
+        legality_case{ "NinePawns", "4k3/8/8/8/7P/PPPPPPPP/8/4K3 w -", false },
         legality_case{ "FifteenMen", "4k3/8/8/8/8/PPPPPPPP/RNBQ1BNR/4K3 b -", true },
         legality_case{ "WhitePawnOnEighth", "P3k3/8/8/8/8/8/8/4K3 w -", false },
         legality_case{ "BlackPawnOnFirst", "4k3/8/8/8/8/8/8/p3K3 w -", false },

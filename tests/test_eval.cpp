@@ -187,7 +187,10 @@ TEST_F(Eval, MaterialBalanceOfQueenAgainstRook)
 // 500 - 72 + 18 = 446; trade_down adds 10 - 5.
 TEST_F(Eval, MaterialBalanceWithTenPawns)
 {
-    set("r3k3/8/8/8/8/PP6/PPPPPPPP/R3K3 w - -");
+    // The engine refuses such text from outside, but the evaluation must still
+    // stay inside its tables when handed one.
+    board.setup("r3k3/8/8/8/8/PP6/PPPPPPPP/R3K3 w - -");
+    EXPECT_FALSE(position_is_legal());
     EXPECT_EQ(board.evaluate(), board.evaluate());
     EXPECT_EQ(board.pcount[0][pt_pawn], 10);
     EXPECT_EQ(board.material_balance(), 969);

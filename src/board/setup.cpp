@@ -11,6 +11,7 @@ namespace {
 struct setup_census {
     int kings[2] = {};
     int others[2] = {};      // men besides the king the text put on the 64 squares
+    int pawns[2] = {};
     bool back_rank_pawn = false;
 };
 setup_census census;
@@ -45,6 +46,7 @@ void place(int sq, int color, int type, int next_slot[2][2])
         ++census.kings[color];
     } else {
         ++census.others[color];
+        if (type == pt_pawn) ++census.pawns[color];
         if (type == pt_pawn && (row_of(sq) == 0 || row_of(sq) == 7)) {
             census.back_rank_pawn = true;
             return;
@@ -170,7 +172,8 @@ void cBOARD::setup(const char* fen)
 bool position_is_legal()
 {
     for (int c = 0; c < 2; ++c) {
-        if (census.kings[c] != 1 || census.others[c] > 15) return false;
+        // The pawn scans rely on a side's pawns standing in slots 1 to 8.
+        if (census.kings[c] != 1 || census.others[c] > 15 || census.pawns[c] > 8) return false;
     }
     if (census.back_rank_pawn) return false;
     const int king = board.plist[xside][0];
