@@ -271,12 +271,17 @@ TEST_F(BookTest, AllWeightOneRecordSometimesGivesNoMove)
     };
     ASSERT_TRUE(walk(walk, direct_record())) << "no record with all weights 1";
 
+    // A pass chooses nothing with chance q; after the k-th such pass another
+    // follows with chance (4 - k) / 4, so the rate of the empty text pins the
+    // pass rule as well as the per-slot test.
+    const double q = std::pow(0.75, static_cast<double>(moves_of(direct_record()).size()));
+    const double p = q * (0.25 + 0.75 * q * (0.5 + 0.5 * q * (0.75 + 0.25 * q)));
     std::srand(99);
+    const int n = 4000;
     int empty = 0;
-    int moved = 0;
-    for (int i = 0; i < 400; ++i) (book_move().empty() ? empty : moved)++;
-    EXPECT_GT(empty, 0);
-    EXPECT_GT(moved, 0);
+    for (int i = 0; i < n; ++i) empty += book_move().empty();
+    EXPECT_NEAR(empty, n * p, 5 * std::sqrt(n * p * (1 - p)) + 3);
+    EXPECT_LT(empty, n) << "asked again, the same position can give a move";
 }
 
 TEST_F(BookTest, ColourMirroredPositionIsFoundAndMovesComeBackMirrored)
