@@ -1,6 +1,6 @@
 // The EPD suite runner: echo lines, result files, summary, and whole runs of a
 // real suite and of the program's suite form.
-#include "support/fixture.h"
+#include "support/scratch.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,41 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);) out.push_back(l);
-    return out;
-}
-
 // Each test runs in a fresh directory of its own with a tests/ folder, and with
 // the program's start-up tables built.
-class SuiteRun : public ::testing::Test {
+class SuiteRun : public ScratchDirTest {
 protected:
-    void SetUp() override
-    {
-        build_tables();
-        char tmpl[] = "/tmp/zorq_suite_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::create_directory(dir_ / "tests");
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path("/");
-        fs::remove_all(dir_);
-    }
-
     void copy_suite(const char* data_name, const char* as)
     {
         fs::copy_file(fs::path(ZORQ_TEST_DATA_DIR) / data_name, dir_ / "tests" / as);
@@ -72,8 +41,6 @@ protected:
         if (result) *result = r;
         return ::testing::internal::GetCapturedStdout();
     }
-
-    fs::path dir_;
 };
 
 // The summary line: read back its numbers and print them again in the runner's

@@ -1,5 +1,5 @@
 // The evaluation suite and self-play: output files, adjudication, PGN layout.
-#include "support/fixture.h"
+#include "support/scratch.h"
 
 #include <unistd.h>
 
@@ -19,42 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);) out.push_back(l);
-    return out;
-}
-
 // A fresh working directory with a tests/ folder for each test.
-class Scratch : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        build_tables();
-        char tmpl[] = "/tmp/zorq_bench_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::create_directory(dir_ / "tests");
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        if (logfile.is_open()) logfile.close();
-        fs::current_path("/");
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-};
+using Scratch = ScratchDirTest;
 
 // The evaluation of a position from white's view, as the suite must write it.
 int white_view(const char* fen)
