@@ -182,6 +182,25 @@ TEST_F(IsokTest, BoardScanCodes)
     EXPECT_NE(board.isok(), 0);
 }
 
+// The ordered checks never look at which slot holds the king: only a man other
+// than a king is bound to slots 1 to 15.
+TEST_F(IsokTest, KingNeedNotHoldSlotZero)
+{
+    set("4k3/8/8/8/8/8/8/R3K3 w - -");
+    const int king = 0x74, rook = 0x70;
+    const int r = board.squares[rook].index;
+    board.plist[c_white][0] = rook;
+    board.squares[rook].index = 0;
+    board.plist[c_white][r] = king;
+    board.squares[king].index = r;
+    EXPECT_EQ(board.isok(), 7);
+
+    board.plist[c_white][0] = no_square;
+    board.plist[c_white][r - 1] = rook;
+    board.squares[rook].index = r - 1;
+    EXPECT_EQ(board.isok(), 0);
+}
+
 // ----------------------------------------------------------------- display
 
 namespace {

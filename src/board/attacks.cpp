@@ -96,11 +96,14 @@ void cBOARD::set_all(unsigned bits)
 
 // Every bit of a man in `bits` stands only on squares his walk under the present
 // occupancy reaches (the maps are exact), so withdrawing all of them at once from
-// every map is the same as walking each man, at a fraction of the cost.
+// every map is the same as walking each man, at a fraction of the cost. The
+// off-board maps are always 0, so only the eight on-board words of each row are
+// touched.
 void cBOARD::clear_all(unsigned bits)
 {
     const unsigned keep = ~bits;
-    for (unsigned& a : attacks) a &= keep;
+    for (int row = 0; row < 128; row += 16)
+        for (int f = 0; f < 8; ++f) attacks[row + f] &= keep;
 }
 
 void cBOARD::redraw_attacks()

@@ -234,9 +234,10 @@ extern char buffer[256];   // shared scratch text (ini reader, command loop)
 extern std::uint64_t zcastle[16];
 extern std::uint64_t zenpassant[128];
 extern std::uint64_t zobrist[12][128];
-// zobrist's rows by [colour][type], every empty or impossible pair on a row of
-// zeros: the branch-free view the key scans use (board/keys.cpp).
-extern const std::uint64_t* const zrow[3][8];
+// zobrist regrouped for the key scans: [on-board square a8..h1 as 0..63]
+// [colour * 8 + type], 0 for every empty or impossible record, so that a scan
+// takes one table load per square without a branch (filled by init_key_tables).
+extern std::uint64_t zsquare[64][24];
 extern int pseudoe[256];
 extern int manhattan[256];
 

@@ -7,21 +7,15 @@ namespace {
 
 int draws = 0;   // rand64's counter: draws made so far
 
-constinit const std::uint64_t zero_row[128] = {};
-constexpr const std::uint64_t* zrow_of(int c, int t)
+// The record's column in zsquare; unsigned, so the index needs no widening.
+inline unsigned zslot(const cSQUARE& s)
 {
-    return c < 2 && t < 6 ? zobrist[c * 6 + t] : zero_row;
+    return static_cast<unsigned>(s.color) * 8 + static_cast<unsigned>(s.type);
 }
 
 } // namespace
 
-constinit const std::uint64_t* const zrow[3][8] = {
-    { zrow_of(0, 0), zrow_of(0, 1), zrow_of(0, 2), zrow_of(0, 3), zrow_of(0, 4), zrow_of(0, 5),
-      zero_row, zero_row },
-    { zrow_of(1, 0), zrow_of(1, 1), zrow_of(1, 2), zrow_of(1, 3), zrow_of(1, 4), zrow_of(1, 5),
-      zero_row, zero_row },
-    { zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row, zero_row },
-};
+std::uint64_t zsquare[64][24];
 
 std::uint64_t rand64()
 {
@@ -34,13 +28,12 @@ std::uint64_t rand64()
 std::uint64_t hash()
 {
     std::uint64_t k0 = 0, k1 = 0;
-    const cSQUARE* sq = board.squares;
-    for (int row = 0; row < 128; row += 16) {
+    for (int row = 0; row < 8; ++row) {
+        const cSQUARE* s = board.squares + row * 16;
+        const std::uint64_t(*z)[24] = zsquare + row * 8;
         for (int f = 0; f < 8; f += 2) {
-            const cSQUARE& a = sq[row + f];
-            const cSQUARE& b = sq[row + f + 1];
-            k0 ^= zrow[a.color][a.type][row + f];
-            k1 ^= zrow[b.color][b.type][row + f + 1];
+            k0 ^= z[f][zslot(s[f])];
+            k1 ^= z[f + 1][zslot(s[f + 1])];
         }
     }
     const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[enpassant];
@@ -59,6 +52,13 @@ void init_key_tables()
         for (int k = 0; k < 6; ++k) {
             zobrist[k][sq] = rand64();
             zobrist[11 - k][0x77 - sq] = rand64();
+        }
+    }
+    for (int i = 0; i < 64; ++i) {
+        const int sq = (i >> 3) * 16 + (i & 7);
+        for (int z = 0; z < 24; ++z) {
+            const int c = z >> 3, t = z & 7;
+            zsquare[i][z] = c < 2 && t < 6 ? zobrist[c * 6 + t][sq] : 0;
         }
     }
 }
