@@ -299,6 +299,24 @@ TEST_F(E2e, BudgetsFollowTheClockModesInTicks)
     EXPECT_EQ(last_budget_line(e.log()),
               "max_time = 1000 reg_time = 1000 ovr_time = 0 opponents time = 3000 "
               "moves_remaining = 79");
+    // the clock the interface keeps sending leaves that budget alone
+    e.send("time 30000");
+    e.send("otim 30000");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 1000 reg_time = 1000 ovr_time = 0 opponents time = 300000 "
+              "moves_remaining = 79");
+    // nor a depth limit: "sd" searches to its depth, whatever the clock
+    e.send("sd 2");
+    e.send("time 30000");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()),
+              "max_time = 1073741823 reg_time = 1073741823 ovr_time = 0 opponents time = 300000 "
+              "moves_remaining = 79");
     EXPECT_EQ(e.finish(), 0);
 }
 

@@ -545,6 +545,20 @@ TEST_F(Eval, PawnHashHitEqualsMiss)
     });
 }
 
+// Structures that share a key share the entry, so a hit can name passed files
+// where the pawns on the board have no pawn of that colour at all: those files
+// add no dynamic term (and read nothing off the board).
+TEST_F(Eval, CollidingPawnEntryNamingEmptyFilesAddsNothing)
+{
+    phashtable.resize(0);
+    set("k6r/8/8/8/8/8/P7/4K2R w - -");
+    const int miss = board.evaluate();
+    phashtable.table[0].passed_files[0] |= 0x01;   // h-file: no white pawn
+    phashtable.table[0].passed_files[1] |= 0xFF;   // no black pawn anywhere
+    EXPECT_EQ(board.evaluate(), miss);
+    EXPECT_EQ(board.eval_plus[1], 0);
+}
+
 // Weights big enough to overflow a 16-bit cache entry give the same score on a hit.
 TEST_F(Eval, OversizedPawnWeightsHitEqualsMiss)
 {

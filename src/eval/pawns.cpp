@@ -140,8 +140,11 @@ void cBOARD::eval_pawns()
     }
 
     // Dynamic terms of the passed pawns: blockers, kings, rooks behind, the square rule.
+    // An entry of another structure that shares the key can name a file where this
+    // structure has no pawn of the colour; its front row would point off the board.
     for (unsigned bits = passed_files[c_white]; bits; bits &= bits - 1) {
         const int f = 7 - __builtin_ctz(bits);
+        if (wpawn_back[f + 1] == 0) continue;
         const int r = wpawn_front[f + 1];
         const int sq = r * 16 + f, k = 7 - r;
         const unsigned a = attacks[sq];
@@ -155,6 +158,7 @@ void cBOARD::eval_pawns()
     }
     for (unsigned bits = passed_files[c_black]; bits; bits &= bits - 1) {
         const int f = 7 - __builtin_ctz(bits);
+        if (bpawn_back[f + 1] == 7) continue;
         const int r = bpawn_front[f + 1];
         const int sq = r * 16 + f, k = r;
         const unsigned a = attacks[sq];

@@ -204,6 +204,11 @@ const command commands[] = {
       } },
     { "time",
       [](cLOOPSTATE& s, const char* p) {
+          // An interface sends its clock before every move, also under "st"
+          // and "sd": there the budget of each move is the fixed time or
+          // depth, which the clock must not replace (the engine would spend
+          // its whole clock on one move).
+          if (s.xboard && s.level_base == 0) return true;
           // centiseconds from the interface, ticks inside
           int v = 0;
           if (scan_int(p, v)) s.max_time = sat_mul(v, 10);
