@@ -101,6 +101,8 @@ struct args_case {
     bool banner;
 };
 
+void PrintTo(const args_case& c, std::ostream* os) { *os << c.name; }
+
 class E2eArgs : public ::testing::TestWithParam<args_case> {};
 
 TEST_P(E2eArgs, StartsOrPrintsUsageAndExitsZero)
