@@ -1,6 +1,7 @@
 // King safety: placement, pawn shield and storm, escapes, nearby pieces and
 // line points, looked up in the king-danger curve.
 #include "eval/eval.h"
+#include "eval/piece_tables.h"
 
 namespace {
 
@@ -16,23 +17,7 @@ constexpr int defects_white[8][8] = {
     { 8, 4, 4, 8, 8, 4, 4, 8 },
 };
 
-struct defects_table {
-    int v[2][128];
-};
-
-constexpr defects_table make_king_defects()
-{
-    defects_table t{};
-    for (int r = 0; r < 8; ++r) {
-        for (int f = 0; f < 8; ++f) {
-            t.v[0][r * 16 + f] = defects_white[r][f];
-            t.v[1][(7 - r) * 16 + f] = defects_white[r][f];
-        }
-    }
-    return t;
-}
-
-constexpr defects_table king_defects = make_king_defects();
+constexpr piece_tables::table2 king_defects = piece_tables::mirrored_table(defects_white);
 static_assert(king_defects.v[0][0x76] == 4 && king_defects.v[1][0x06] == 4);
 
 constexpr int pawn_aggressor[8] = { 10, 10, 8, 5, 0, 0, 0, 0 };

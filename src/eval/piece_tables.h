@@ -1,4 +1,5 @@
-// Constant tables of the piece terms (used by eval_piecez.cpp only).
+// Constant tables of the piece terms (eval_piecez.cpp) and the mirrored-table
+// builder that king safety shares.
 #pragma once
 
 #include <algorithm>
@@ -31,13 +32,15 @@ inline constexpr int outpost_white[8][8] = {
     { 0, 0, 0, 0, 0, 0, 0, 0 },
 };
 
-constexpr table2 make_outpost()
+// A two-colour 0x88 table from white's 8x8 half, black's half being the same
+// mirrored top to bottom.
+constexpr table2 mirrored_table(const int (&white)[8][8])
 {
     table2 t{};
     for (int r = 0; r < 8; ++r) {
         for (int f = 0; f < 8; ++f) {
-            t.v[0][r * 16 + f] = outpost_white[r][f];
-            t.v[1][(7 - r) * 16 + f] = outpost_white[r][f];
+            t.v[0][r * 16 + f] = white[r][f];
+            t.v[1][(7 - r) * 16 + f] = white[r][f];
         }
     }
     return t;
@@ -118,7 +121,7 @@ constexpr table1 make_rook_trap()
     return t;
 }
 
-inline constexpr table2 outpost = make_outpost();
+inline constexpr table2 outpost = mirrored_table(outpost_white);
 inline constexpr table2 bishop_trap = make_bishop_trap();
 inline constexpr table2 piece_home = make_piece_home();
 inline constexpr table1 border = make_border();
