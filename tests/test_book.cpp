@@ -138,6 +138,8 @@ struct pinned_case {
     std::vector<std::pair<std::string, int>> moves;
 };
 
+void PrintTo(const pinned_case& c, std::ostream* os) { *os << c.name; }
+
 class BookPinned : public BoardTestP<pinned_case> {};
 
 TEST_P(BookPinned, RecordHoldsItsMovesInSlotOrder)

@@ -134,6 +134,8 @@ struct fixed_case {
     int score;
 };
 
+void PrintTo(const fixed_case& c, std::ostream* os) { *os << c.name; }
+
 class EvalFixedScore : public Eval, public testing::WithParamInterface<fixed_case> {};
 
 TEST_P(EvalFixedScore, Returns)
@@ -202,6 +204,8 @@ struct halving_case {
     int in, out;
 };
 
+void PrintTo(const halving_case& c, std::ostream* os) { *os << c.name; }
+
 class EvalHalving : public Eval, public testing::WithParamInterface<halving_case> {};
 
 TEST_P(EvalHalving, Applies)
@@ -242,6 +246,8 @@ struct race_case {
     int pawn;   // square
     int value;
 };
+
+void PrintTo(const race_case& c, std::ostream* os) { *os << c.name; }
 
 class EvalPawnRace : public Eval, public testing::WithParamInterface<race_case> {};
 
@@ -312,6 +318,8 @@ struct share_case {
     int times;
 };
 
+void PrintTo(const share_case& c, std::ostream* os) { *os << c.name; }
+
 class EvalShare : public Eval, public testing::WithParamInterface<share_case> {};
 
 TEST_P(EvalShare, OfWeight)
@@ -374,6 +382,8 @@ struct lines_case {
     int points;
 };
 
+void PrintTo(const lines_case& c, std::ostream* os) { *os << c.name; }
+
 class EvalLineAttack : public Eval, public testing::WithParamInterface<lines_case> {};
 
 TEST_P(EvalLineAttack, Points)
@@ -417,6 +427,8 @@ struct king_case {
     const char* fen;
     int danger;   // index into king_safe for the white king
 };
+
+void PrintTo(const king_case& c, std::ostream* os) { *os << c.name; }
 
 class EvalKingSafety : public Eval, public testing::WithParamInterface<king_case> {};
 

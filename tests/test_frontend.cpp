@@ -15,6 +15,8 @@ struct int_case {
     int value;
 };
 
+void PrintTo(const int_case& c, std::ostream* os) { *os << c.name; }
+
 class ScanInt : public ::testing::TestWithParam<int_case> {};
 
 TEST_P(ScanInt, ReadsLikeScanfOrLeavesTheTarget)
