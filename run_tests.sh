@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: an optimised build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer in its own directory; then
-# runs the fuzz targets for a short while.
+# Installs what the tests need (when missing), then builds and runs every test
+# twice: an optimised build, then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer in its own directory; then runs the fuzz targets
+# for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The compilers and GoogleTest; clang and its runtime for the fuzz targets;
+# xboard on a virtual display and pgn-extract for the tests against real readers.
+tools/install-missing.sh g++ cmake make libgtest-dev clang libclang-rt-14-dev \
+    xboard xvfb xauth pgn-extract
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORQ_WERROR=ON -DBUILD_TESTING=ON
