@@ -10,6 +10,7 @@ int rootalpha = 0, rootbeta = 0;
 int vbs = 0;
 float abf = 0;
 int post = 0;
+int root_moves_finished = 0;
 
 namespace {
 
@@ -34,9 +35,26 @@ bool same_move(const cMOVE& a, const cMOVE& b)
     return a.to == b.to && a.from == b.from && a.type == b.type;
 }
 
+// What a search stopped before any root move finishes plays: the stored
+// move when it is a root move the board accepts, else the first such move.
+// The list is ordered but pseudo-legal: its first move may be illegal.
+cMOVE playable_root_move(const cMOVE& stored, cMOVE* list, int count)
+{
+    int first_legal = -1;
+    for (int i = 0; i < count; ++i) {
+        cMOVE m = list[i];
+        if (!board.domove(&m)) continue;
+        board.unmove();
+        if (stored.to == no_square) return list[i];
+        if (same_move(stored, list[i])) return stored;
+        if (first_legal < 0) first_legal = i;
+    }
+    return first_legal >= 0 ? list[first_legal] : stored;
+}
+
 } // namespace
 
-cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text)
+cMOVE think(tick_t reg_time, tick_t ovr_time, int max_idepth, const char* bm_text)
 {
     // 1. Set-up: window, clock, aging, the principal variation.
     vbs = -10000;
@@ -88,7 +106,8 @@ cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text)
     if (board.incheck()) evasion_filter_inplace();
     sort_root();
     cMOVE* const list = tree.movestack + tree.first[0];
-    if (result.to == no_square) result = list[0];
+    result = playable_root_move(result, list, tree.first[1] - tree.first[0]);
+    root_moves_finished = 0;
 
     const int easy_time = reg_time / 5;
     nodes = 1;
@@ -148,6 +167,7 @@ cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text)
             ++searched;
             board.unmove();
             if (stopsearch) break;
+            ++root_moves_finished;
             if (idepth == 0) {
                 m.score = s;
                 if (s > rootalpha) ++above;
