@@ -53,7 +53,7 @@ HOME="$work" setsid xvfb-run -a "$xboard_bin" \
     -scp "$zorq xboard" -sd "$work/second" \
     -mg 2 "${time_control[@]}" -autoCallFlag true \
     -xexit -saveSettingsOnExit false -soundProgram "" \
-    -debug -debugFile "$work/xboard.debug" \
+    -debug -nameOfDebugFile "$work/xboard.debug" \
     -sgf "$pgn" >"$work/xboard.out" 2>&1 &
 match_pid=$!
 
