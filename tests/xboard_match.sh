@@ -112,5 +112,9 @@ if [ "$games" -ne 2 ]; then
     echo "FAIL: $games games saved, 2 expected"
     status=1
 fi
-[ "$status" -ne 0 ] && cat "$pgn"
+if [ "$status" -ne 0 ]; then
+    cat "$pgn"
+    echo "--- the end of xboard's debug log:"
+    tail -n 60 "$work/xboard.debug"
+fi
 exit "$status"

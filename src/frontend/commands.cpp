@@ -197,18 +197,18 @@ void cmd_perft(int depth)
         std::printf("enter depth up to %d\n", diag_depth_max);
         return;
     }
-    const long start = ticks();
+    const tick_t start = ticks();
     const std::int64_t n = perft(depth);
     if (n < 0) {
         std::puts("depth too large for the move lists");
         return;
     }
     nodes = n;
-    const long first_reading = ticks();
-    const long second_reading = ticks();
-    long divisor = first_reading - start;
+    const tick_t first_reading = ticks();
+    const tick_t second_reading = ticks();
+    tick_t divisor = first_reading - start;
     if (divisor < 1) divisor = 1;   // no tick passed: count it as one
-    std::printf("%" PRId64 " %ld %" PRId64 "\n", n, second_reading - start, n / divisor);
+    std::printf("%" PRId64 " %" PRId64 " %" PRId64 "\n", n, second_reading - start, n / divisor);
 }
 
 void cmd_search(int depth)
@@ -221,8 +221,8 @@ void cmd_search(int depth)
     stopsearch = 0;
     qdepth = 0;
     idepth = depth;
-    st = ticks() + 10000;
-    const int score = pvsearch(-10000, 10000, depth, 0);
+    st = ticks() + diag_search_time;
+    const int score = pvsearch(-mate_value, mate_value, depth, 0);
     std::printf("%d\n%d\n", score, qdepth);
 }
 

@@ -46,6 +46,7 @@ constexpr int hash_kb_max = 262144;
 
 // Deepest "perft" and "search" the move lists and history hold.
 constexpr int diag_depth_max = 60;
+constexpr tick_t diag_search_time = 10000;   // "search": its deadline in ticks
 
 // -------------------------------------------------------------------- types
 

@@ -1,4 +1,6 @@
 // The command loop: one loop for the console and the xboard/winboard protocol.
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +47,8 @@ const char* const protover_features[] = {
     "feature time=1",     "feature analyze=1", "feature done=1",
 };
 
-// Prints a line as read, with a line end when the line (a piece of a longer
-// one, or the last line of the input) came without one.
+// Prints a line as read, with a line end when the line (one of the full
+// line_max characters, or the last line of the input) came without one.
 void print_line(const char* prefix, const char* line)
 {
     const std::size_t n = std::strlen(line);
@@ -174,7 +176,7 @@ const command commands[] = {
               if (scan_int(p, v)) s.max_time = sat_mul(v, 1000);
           } else {
               if (scan_int(p, v)) s.max_time = v;
-              s.max_time = sat_mul(s.max_time, 2);
+              s.max_time = std::clamp<tick_t>(2 * s.max_time, INT_MIN, INT_MAX);
           }
           s.level_base = 0;
           s.search_depth = default_idepth;
