@@ -91,6 +91,22 @@ protected:
     scratch_dir dir;
 };
 
+// A table of cases, each run in its own scratch directory.
+template <class CASE>
+class E2eCases : public ::testing::TestWithParam<CASE> {
+protected:
+    void SetUp() override { dir.add_default_ini(); }
+    scratch_dir dir;
+};
+
+struct case_name {
+    template <class CASE>
+    std::string operator()(const ::testing::TestParamInfo<CASE>& i) const
+    {
+        return i.param.name;
+    }
+};
+
 // ------------------------------------------------------------- arguments
 
 struct args_case {
@@ -367,11 +383,7 @@ struct reserve_case {
 
 void PrintTo(const reserve_case& c, std::ostream* os) { *os << c.name; }
 
-class E2eReserve : public ::testing::TestWithParam<reserve_case> {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
+using E2eReserve = E2eCases<reserve_case>;
 
 TEST_P(E2eReserve, LevelBudgetNeverSpendsTheWholeClock)
 {
@@ -408,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
         reserve_case{ "sudden_death_nearly_empty", "level 0 1 0", "time 30",
                       "max_time = -2933 reg_time = 0 ovr_time = 0 opponents time = 10000 "
                       "moves_remaining = 0" }),
-    [](const auto& i) { return std::string(i.param.name); });
+    case_name());
 
 // ---------------------------------------------------------------- game end
 
@@ -690,11 +702,7 @@ struct depth_case {
 
 void PrintTo(const depth_case& c, std::ostream* os) { *os << c.name; }
 
-class E2eDepth : public ::testing::TestWithParam<depth_case> {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
+using E2eDepth = E2eCases<depth_case>;
 
 TEST_P(E2eDepth, SdTakesDepthsFromZeroToSixty)
 {
@@ -718,7 +726,7 @@ INSTANTIATE_TEST_SUITE_P(E2e, E2eDepth,
                                            depth_case{ "sd_minus_1", "sd -1", false },
                                            depth_case{ "sd_0", "sd 0", true },
                                            depth_case{ "sd_3", "sd 3", true }),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         case_name());
 
 struct long_line_case {
     const char* name;
@@ -728,11 +736,7 @@ struct long_line_case {
 
 void PrintTo(const long_line_case& c, std::ostream* os) { *os << c.name; }
 
-class E2eLongLine : public ::testing::TestWithParam<long_line_case> {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
+using E2eLongLine = E2eCases<long_line_case>;
 
 TEST_P(E2eLongLine, OverLongLineIsRefusedWholeAndTheNextOneRuns)
 {
@@ -755,7 +759,7 @@ INSTANTIATE_TEST_SUITE_P(
                       long_line_case{ "quit_then_blanks", "quit" + std::string(4996, ' '), false },
                       long_line_case{ "fen_pieces", "fen" + std::string(252, ' ') + "fen", false },
                       long_line_case{ "fen_255", "fen" + std::string(252, ' '), true }),
-    [](const auto& i) { return std::string(i.param.name); });
+    case_name());
 
 // --------------------------------------------------- position commands
 
