@@ -637,6 +637,13 @@ TEST_F(E2e, ColourPairThatCancelsLeavesTheGameAsItWas)
     EXPECT_EQ(l[3].rfind("1\t", 0), 0u);
     EXPECT_EQ(l[6].rfind("4\t", 0), 0u);
     EXPECT_EQ(l[7], "rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -");
+
+    // in check the pair cancels silently: only a real switch is refused
+    const auto c = e2e::run_script(dir,
+                                   "setboard 4k3/8/8/8/8/8/8/R3K3 w - -\na1a8\n"
+                                   "white\nblack\nforce\nfen\nundo\nfen\n",
+                                   { { "xboard" } });
+    EXPECT_EQ(c.out, "R3k3/8/8/8/8/8/8/4K3 b - -\n4k3/8/8/8/8/8/8/R3K3 w - -\n");
 }
 
 TEST_F(E2e, ColourPairBeforeTheEnginesMoveKeepsTheGameInStep)

@@ -57,6 +57,7 @@ struct cLOOPSTATE {
     // The side "white"/"black" asked to be on move, settled when the position
     // is next used, so that a pair which cancels leaves the game untouched.
     int side_request = no_side_request;
+    int side_before_request = side_none;   // computer_side to restore when refused
     tick_t max_time = 60;
     tick_t opponents_time = 0;
     int search_depth = default_idepth;

@@ -75,14 +75,10 @@ void switch_side(int new_side)
 // "white"/"black": the engine takes the other colour, and the named side is
 // to move. An interface sends them in pairs around its clock lines, mostly
 // without any change, so the switch waits until the position is next used and
-// a pair that cancels leaves the game as it was. A side in check cannot hand
-// over the move (its king could then be taken): refused at once.
-bool request_side(cLOOPSTATE& s, int new_side, const char* word)
+// a pair that cancels leaves the game as it was.
+bool request_side(cLOOPSTATE& s, int new_side)
 {
-    if (new_side != side && board.incheck()) {
-        std::printf("Error (side to move is in check): %s\n", word);
-        return true;
-    }
+    if (s.side_request == no_side_request) s.side_before_request = s.computer_side;
     s.side_request = new_side == side ? no_side_request : new_side;
     s.computer_side = 1 - new_side;
     return true;
@@ -94,11 +90,19 @@ int side_on_move(const cLOOPSTATE& s)
     return s.side_request == no_side_request ? side : s.side_request;
 }
 
+// A side in check cannot hand over the move (its king could then be taken):
+// the request is refused and the engine keeps the colour it had.
 void settle_side(cLOOPSTATE& s)
 {
     if (s.side_request == no_side_request) return;
-    switch_side(s.side_request);
+    const int wanted = s.side_request;
     s.side_request = no_side_request;
+    if (board.incheck()) {
+        std::printf("Error (side to move is in check): %s\n", wanted == c_white ? "white" : "black");
+        s.computer_side = s.side_before_request;
+        return;
+    }
+    switch_side(wanted);
 }
 
 // "level MPS BASE INC": the base may come as minutes:seconds, which the
@@ -165,8 +169,8 @@ const command commands[] = {
           s.computer_side = side_none;
           return true;
       } },
-    { "white", [](cLOOPSTATE& s, const char*) { return request_side(s, c_white, "white"); } },
-    { "black", [](cLOOPSTATE& s, const char*) { return request_side(s, c_black, "black"); } },
+    { "white", [](cLOOPSTATE& s, const char*) { return request_side(s, c_white); } },
+    { "black", [](cLOOPSTATE& s, const char*) { return request_side(s, c_black); } },
     { "st",
       [](cLOOPSTATE& s, const char* p) {
           // The protocol's "st" is whole seconds per move; at the console the
