@@ -39,8 +39,8 @@ void print_status(tick_t elapsed, int index, int count, cMOVE* m)
 {
     char san[32];
     san_of(m, san);
-    std::printf("%2d[%2d]   %6d %3d/%3d  %s  \r", idepth + 1, qdepth, static_cast<int>(elapsed / 10), index, count,
-                san);
+    std::printf("%2d[%2d]   %6d %3d/%3d  %s  \r", idepth + 1, qdepth, static_cast<int>(elapsed / 10),
+                index, count, san);
 }
 
 void print_fail_low(int score, tick_t elapsed)

@@ -20,6 +20,7 @@ constexpr int subtree_unit = 1000;      // later iterations order root moves by 
 constexpr int easy_time_divisor = 5;    // an easy move may stop after a fifth of the budget
 constexpr int easy_score_margin = 39;   // ... when its score is at most this below the last one
 constexpr int expected_move_runs = 3;   // passed iterations running that name the expected move
+constexpr int plies_to_own_move = 2;    // history records back to the engine's previous move
 
 // What one call keeps from iteration to iteration.
 struct cTHINK {
@@ -288,7 +289,7 @@ bool easy_move_stop(cTHINK& t, const cITERATION& it)
     bool stop = false;
     if (t.easy_flag && same_move(t.easy_move, t.ibest)) {
         const int c = board.hist.count;
-        const int before = board.hist.entries[c >= 2 ? c - 2 : 0].move.score;
+        const int before = board.hist.entries[c >= plies_to_own_move ? c - plies_to_own_move : 0].move.score;
         stop = t.elapsed > t.easy_time && it.best >= before - easy_score_margin;
     } else {
         t.easy_flag = false;
