@@ -63,7 +63,7 @@ static void budget(cLOOPSTATE& s, tick_t& reg_time, tick_t& ovr_time)
         // With no own move left in the count (the count out of step with the
         // game), budget as for the last one.
         const tick_t own = std::max<tick_t>((static_cast<tick_t>(side) + s.moves_remaining) / 2, 1);
-        reg_time = std::min(clock / own, usable);
+        reg_time = std::clamp<tick_t>(clock / own, 0, usable);
         s.max_time = clock - reg_time;
     } else {
         const tick_t adjusted = clock + (clock - s.opponents_time) / 3;
