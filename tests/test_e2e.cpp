@@ -91,6 +91,22 @@ protected:
     scratch_dir dir;
 };
 
+// A table of cases, each run in its own scratch directory.
+template <class CASE>
+class E2eCases : public ::testing::TestWithParam<CASE> {
+protected:
+    void SetUp() override { dir.add_default_ini(); }
+    scratch_dir dir;
+};
+
+struct case_name {
+    template <class CASE>
+    std::string operator()(const ::testing::TestParamInfo<CASE>& i) const
+    {
+        return i.param.name;
+    }
+};
+
 // ------------------------------------------------------------- arguments
 
 struct args_case {
@@ -340,7 +356,8 @@ TEST_F(E2e, ConsoleBudgets)
     ASSERT_TRUE(e.expect("move "));
     EXPECT_EQ(last_budget_line(e.log()),
               "max_time = 10 reg_time = 10 ovr_time = 0 opponents time = 0 moves_remaining = 0");
-    // a level whose count has run out of step: no own move left gives one
+    // a level whose count has run out of step: no own move left gives one,
+    // and the reserve stays on the clock
     e.send("new");
     e.send("force");
     e.send("e2e4");
@@ -351,9 +368,59 @@ TEST_F(E2e, ConsoleBudgets)
     e.send("force");
     ASSERT_TRUE(e.expect("move "));
     EXPECT_EQ(last_budget_line(e.log()),
-              "max_time = 0 reg_time = 1000 ovr_time = 0 opponents time = 0 moves_remaining = 1");
+              "max_time = 250 reg_time = 750 ovr_time = 0 opponents time = 0 moves_remaining = 1");
     EXPECT_EQ(e.finish(), 0);
 }
+
+// The last moves before a control and a nearly empty clock: budget and
+// overtime together leave the reserve of 250 ticks on the clock.
+struct reserve_case {
+    const char* name;
+    const char* level;   // the count gives the engine (white) its own moves left
+    const char* time;
+    const char* budget_line;
+};
+
+void PrintTo(const reserve_case& c, std::ostream* os) { *os << c.name; }
+
+using E2eReserve = E2eCases<reserve_case>;
+
+TEST_P(E2eReserve, LevelBudgetNeverSpendsTheWholeClock)
+{
+    const reserve_case& c = GetParam();
+    engine e(dir.path(), { { "xboard" } });
+    e.send("xboard");
+    e.send("protover 2");
+    e.send("nobook");
+    e.send(c.level);
+    e.send(c.time);
+    e.send("otim 1000");
+    e.send("go");
+    e.send("force");
+    ASSERT_TRUE(e.expect("move "));
+    EXPECT_EQ(last_budget_line(e.log()), c.budget_line);
+    EXPECT_EQ(e.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, E2eReserve,
+    ::testing::Values(
+        reserve_case{ "one_own_move_left", "level 1 0:20 0", "time 1000",
+                      "max_time = 250 reg_time = 9750 ovr_time = 0 opponents time = 10000 "
+                      "moves_remaining = 2" },
+        reserve_case{ "two_own_moves_left_overtime_capped", "level 2 0:20 0", "time 60",
+                      "max_time = 300 reg_time = 300 ovr_time = 50 opponents time = 10000 "
+                      "moves_remaining = 4" },
+        reserve_case{ "clock_below_one_second", "level 1 0:20 0", "time 60",
+                      "max_time = 250 reg_time = 350 ovr_time = 0 opponents time = 10000 "
+                      "moves_remaining = 2" },
+        reserve_case{ "clock_below_the_reserve", "level 1 0:20 0", "time 20",
+                      "max_time = 200 reg_time = 0 ovr_time = 0 opponents time = 10000 "
+                      "moves_remaining = 2" },
+        reserve_case{ "sudden_death_nearly_empty", "level 0 1 0", "time 30",
+                      "max_time = -2933 reg_time = 0 ovr_time = 0 opponents time = 10000 "
+                      "moves_remaining = 0" }),
+    case_name());
 
 // ---------------------------------------------------------------- game end
 
@@ -544,6 +611,163 @@ TEST_F(E2e, SideSwitchKeepsThePositionSound)
     EXPECT_NE(r.out.find("\nmove e8"), std::string::npos) << r.out;
 }
 
+TEST_F(E2e, ColourPairThatCancelsLeavesTheGameAsItWas)
+{
+    // an interface's "black" ... "white" around its clock lines, mid-game
+    const std::string script =
+        "force\n"
+        "e2e4\ng8f6\ne4e5\nd7d5\n"
+        "fen\n"
+        "black\ntime 30000\notim 30000\nwhite\n"
+        "force\n"
+        "fen\n"
+        "list\n"
+        "phist\n"
+        "remove\n"
+        "fen\n";
+    const auto r = e2e::run_script(dir, script, { { "xboard" } });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto l = lines_of(r.out);
+    ASSERT_EQ(l.size(), 8u) << r.out;
+    EXPECT_EQ(l[0], "rnbqkb1r/ppp1pppp/5n2/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6");
+    EXPECT_EQ(l[1], l[0]);
+    const auto sans = listed_moves(l[2]);
+    EXPECT_NE(std::find(sans.begin(), sans.end(), "exd6"), sans.end()) << l[2];
+    EXPECT_EQ(l[3].rfind("1\t", 0), 0u);
+    EXPECT_EQ(l[6].rfind("4\t", 0), 0u);
+    EXPECT_EQ(l[7], "rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -");
+
+    // in check the pair cancels silently: only a real switch is refused
+    const auto c = e2e::run_script(dir,
+                                   "setboard 4k3/8/8/8/8/8/8/R3K3 w - -\na1a8\n"
+                                   "white\nblack\nforce\nfen\nundo\nfen\n",
+                                   { { "xboard" } });
+    EXPECT_EQ(c.out, "R3k3/8/8/8/8/8/8/4K3 b - -\n4k3/8/8/8/8/8/8/R3K3 w - -\n");
+}
+
+TEST_F(E2e, ColourPairBeforeTheEnginesMoveKeepsTheGameInStep)
+{
+    engine e(dir.path(), { { "xboard" } });
+    e.send("xboard");
+    e.send("protover 2");
+    ASSERT_TRUE(e.expect("feature done=1\n"));
+    e.send("new");
+    e.send("force");
+    e.send("e2e4");
+    e.send("fen");
+    ASSERT_TRUE(e.expect("\n"));
+    const std::string after_e4 = e.last();
+    e.send("e7e5");
+    e.send("black");
+    e.send("time 30000");
+    e.send("otim 30000");
+    e.send("white");
+    e.send("go");
+    ASSERT_TRUE(e.expect("move "));
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_TRUE(is_move_line(e.last())) << e.last();
+    // the engine's move and 1...e5 come back off; the game record is whole
+    e.send("force");
+    e.send("remove");
+    e.send("fen");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(e.last(), after_e4);
+    e.send("phist");
+    e.send("zobrist");
+    ASSERT_TRUE(e.expect("\n"));
+    EXPECT_EQ(e.last().rfind("1\t", 0), 0u) << e.last();
+    EXPECT_EQ(e.finish(), 0);
+}
+
+TEST_F(E2e, SearchStoppedBeforeAnyRootMoveStillPlaysALegalMove)
+{
+    // the best-ordered root move is a pinned knight's capture
+    const char* const fen = "setboard k7/3b2Q1/5qrN/1q5R/1b2nB2/1nNQ4/rR4B1/4K3 w - - 0 1\n";
+    const auto console = e2e::run_script(dir, std::string("nobook\n") + fen + "st 0\ngo\nforce\nfen\n");
+    EXPECT_EQ(console.status, 0);
+    EXPECT_EQ(console.err, "");
+    EXPECT_EQ(count_of(console.out, "move "), 1) << console.out;
+    EXPECT_EQ(console.out.find("error"), std::string::npos) << console.out;
+    EXPECT_EQ(console.out.find("move c3b5"), std::string::npos) << console.out;
+
+    // under the protocol with an empty clock: a move, never a resignation
+    const auto protocol = e2e::run_script(
+        dir, std::string("xboard\nprotover 2\nnobook\n") + fen + "level 0 1 0\ntime 0\notim 100\ngo\nforce\n",
+        { { "xboard" } });
+    EXPECT_EQ(protocol.status, 0);
+    EXPECT_EQ(count_of(protocol.out, "move "), 1) << protocol.out;
+    EXPECT_EQ(protocol.out.find("resigns"), std::string::npos) << protocol.out;
+    EXPECT_EQ(protocol.out.find("error"), std::string::npos) << protocol.out;
+}
+
+struct depth_case {
+    const char* name;
+    const char* command;
+    bool accepted;
+};
+
+void PrintTo(const depth_case& c, std::ostream* os) { *os << c.name; }
+
+using E2eDepth = E2eCases<depth_case>;
+
+TEST_P(E2eDepth, SdTakesDepthsFromZeroToSixty)
+{
+    const depth_case& c = GetParam();
+    // K v K: an unbounded depth would search on for minutes
+    const auto r = e2e::run_script(
+        dir, std::string("setboard 8/8/3k4/8/8/3K4/8/8 w - -\n") + c.command + "\ngo\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_of(r.out, "enter depth from 0 to 60\n"), c.accepted ? 0 : 1) << r.out;
+    EXPECT_NE(r.out.find("move "), std::string::npos);
+    // refused, it leaves the time control alone: the start values' 60 ticks
+    EXPECT_EQ(last_budget_line(r.log).rfind(c.accepted ? "max_time = 1073741823 " : "max_time = 60 ", 0),
+              0u)
+        << r.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, E2eDepth,
+                         ::testing::Values(depth_case{ "sd_200", "sd 200", false },
+                                           depth_case{ "sd_61", "sd 61", false },
+                                           depth_case{ "sd_minus_1", "sd -1", false },
+                                           depth_case{ "sd_0", "sd 0", true },
+                                           depth_case{ "sd_3", "sd 3", true }),
+                         case_name());
+
+struct long_line_case {
+    const char* name;
+    std::string line;
+    bool runs;
+};
+
+void PrintTo(const long_line_case& c, std::ostream* os) { *os << c.name; }
+
+using E2eLongLine = E2eCases<long_line_case>;
+
+TEST_P(E2eLongLine, OverLongLineIsRefusedWholeAndTheNextOneRuns)
+{
+    const long_line_case& c = GetParam();
+    const auto r = e2e::run_script(dir, c.line + "\nfen\n", { { "xboard" } });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    if (c.runs) {
+        EXPECT_EQ(r.out, std::string(start_epd) + "\n" + start_epd + "\n");
+    } else {
+        EXPECT_EQ(r.out, "Error (line too long): more than 255 characters, nothing of it was run\n"
+                             + std::string(start_epd) + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, E2eLongLine,
+    ::testing::Values(long_line_case{ "x_5000", std::string(5000, 'x'), false },
+                      // each piece would have begun with a command word
+                      long_line_case{ "quit_then_blanks", "quit" + std::string(4996, ' '), false },
+                      long_line_case{ "fen_pieces", "fen" + std::string(252, ' ') + "fen", false },
+                      long_line_case{ "fen_255", "fen" + std::string(252, ' '), true }),
+    case_name());
+
 // --------------------------------------------------- position commands
 
 TEST_F(E2e, PositionAndDiagnosticCommands)
@@ -684,8 +908,9 @@ TEST_F(E2e, BadInputIsAnsweredAndNothingBreaks)
     const std::string& o = r.out;
     EXPECT_EQ(o.rfind("feature done=0\n\nillegal move: e2e5\n", 0), 0u) << o;
     EXPECT_EQ(count_of(o, "move "), 0);
-    // 300 characters: two pieces, 255 and 45; Quit, " e2e4" and the unknown word
-    EXPECT_EQ(count_of(o, "unkown command\n"), 5);
+    // Quit, " e2e4" and the unknown word; the line of 300 is refused whole
+    EXPECT_EQ(count_of(o, "unkown command\n"), 3);
+    EXPECT_EQ(count_of(o, "Error (line too long)"), 1);
     EXPECT_EQ(count_of(o, "tellusererror Illegal position\n"), 8);
     // a perft of depth 0 (the unreadable number left it at 0)
     EXPECT_NE(o.find("\n1 "), std::string::npos);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "board/ticks.h"
 #include "eval/eval.h"
@@ -54,8 +57,8 @@ void restore_position()
 }
 
 // n: the largest power of two not above 64 entries per kilobyte; false (with a
-// message) when k is out of range or the memory is not there, the old table kept.
-bool hash_entries(int kbytes, std::size_t entry_size, const char* which, std::uint64_t& n)
+// message) when k is out of range.
+bool hash_entries(int kbytes, std::uint64_t& n)
 {
     if (kbytes < hash_kb_min || kbytes > hash_kb_max) {
         std::puts("enter size in Kbytes from 16 to 262144");
@@ -63,15 +66,28 @@ bool hash_entries(int kbytes, std::size_t entry_size, const char* which, std::ui
     }
     n = 1;
     while (n * 2 <= 64ull * static_cast<unsigned>(kbytes)) n *= 2;
-    // Allocate the new size beside the old table first: a resize that cannot
-    // get its memory would lose the working table.
-    void* trial = std::malloc(n * entry_size);
-    if (!trial) {
-        std::printf("not enough memory for %" PRIu64 " entries: %s hash unchanged\n", n, which);
-        return false;
-    }
-    std::free(trial);
     return true;
+}
+
+// The new table is allocated beside the old one, which it replaces only when
+// the memory is there: a resize that cannot get its memory would lose the
+// working table. The old table is freed after the swap; the new one cleared.
+template <class TABLE>
+void resize_table(TABLE& t, int kbytes, const char* which)
+{
+    std::uint64_t n = 0;
+    if (!hash_entries(kbytes, n)) return;
+    using entry = std::remove_pointer_t<decltype(t.table)>;
+    entry* fresh = new (std::nothrow) entry[n];
+    if (!fresh) {
+        std::printf("not enough memory for %" PRIu64 " entries: %s hash unchanged\n", n, which);
+        return;
+    }
+    std::printf("%s hash set to %d entries\n", which, static_cast<int>(n - 1));
+    std::swap(t.table, fresh);
+    delete[] fresh;
+    t.size_mask = n - 1;
+    t.clear();
 }
 
 } // namespace
@@ -110,41 +126,18 @@ void cmd_fen()
 // up from it, so that every derived table is rebuilt.
 void cmd_flip()
 {
-    static const char letters[] = "kqrbnpKQRBNP";
-    int n = 0;
-    for (int r = 0; r < 8; ++r) {
-        const int from_row = 7 - r;
-        int empties = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int f = 0; f < 8; ++f) std::swap(board.squares[row * 16 + f], board.squares[(7 - row) * 16 + f]);
+    for (int row = 0; row < 8; ++row)
         for (int f = 0; f < 8; ++f) {
-            const cSQUARE& q = board.squares[from_row * 16 + f];
-            if (q.type == pt_empty) {
-                ++empties;
-                continue;
-            }
-            if (empties) buffer[n++] = static_cast<char>('0' + empties);
-            empties = 0;
-            buffer[n++] = letters[q.type + 6 * q.color];   // the other colour's letter
+            cSQUARE& q = board.squares[row * 16 + f];
+            if (q.type != pt_empty) q.color ^= 1;
         }
-        if (empties) buffer[n++] = static_cast<char>('0' + empties);
-        if (r < 7) buffer[n++] = '/';
-    }
-    buffer[n++] = ' ';
-    buffer[n++] = side == c_white ? 'b' : 'w';
-    buffer[n++] = ' ';
-    const int rights = castle & 15;
-    if (rights == 0) buffer[n++] = '-';
-    if (rights & castle_bk) buffer[n++] = 'K';
-    if (rights & castle_bq) buffer[n++] = 'Q';
-    if (rights & castle_wk) buffer[n++] = 'k';
-    if (rights & castle_wq) buffer[n++] = 'q';
-    buffer[n++] = ' ';
-    if (enpassant == 0) {
-        buffer[n++] = '-';
-    } else {
-        buffer[n++] = static_cast<char>('a' + (enpassant & 7));
-        buffer[n++] = static_cast<char>('8' - (7 - (enpassant >> 4)));
-    }
-    buffer[n] = 0;
+    std::swap(side, xside);
+    // white's rights (bits 0-1) and black's (bits 2-3) change places
+    castle = ((castle & 3) << 2) | ((castle >> 2) & 3);
+    if (enpassant != 0) enpassant = (7 - (enpassant >> 4)) * 16 + (enpassant & 7);
+    board.buildepd(buffer);
     board.setup(buffer);
 }
 
@@ -204,18 +197,18 @@ void cmd_perft(int depth)
         std::printf("enter depth up to %d\n", diag_depth_max);
         return;
     }
-    const long start = ticks();
+    const tick_t start = ticks();
     const std::int64_t n = perft(depth);
     if (n < 0) {
         std::puts("depth too large for the move lists");
         return;
     }
     nodes = n;
-    const long first_reading = ticks();
-    const long second_reading = ticks();
-    long divisor = first_reading - start;
+    const tick_t first_reading = ticks();
+    const tick_t second_reading = ticks();
+    tick_t divisor = first_reading - start;
     if (divisor < 1) divisor = 1;   // no tick passed: count it as one
-    std::printf("%" PRId64 " %ld %" PRId64 "\n", n, second_reading - start, n / divisor);
+    std::printf("%" PRId64 " %" PRId64 " %" PRId64 "\n", n, second_reading - start, n / divisor);
 }
 
 void cmd_search(int depth)
@@ -228,25 +221,13 @@ void cmd_search(int depth)
     stopsearch = 0;
     qdepth = 0;
     idepth = depth;
-    st = ticks() + 10000;
-    const int score = pvsearch(-10000, 10000, depth, 0);
+    st = ticks() + diag_search_time;
+    const int score = pvsearch(-mate_value, mate_value, depth, 0);
     std::printf("%d\n%d\n", score, qdepth);
 }
 
 void cmd_zobrist() { std::printf("%" PRIu64 "\n", key); }
 
-void cmd_hash(int kbytes)
-{
-    std::uint64_t n = 0;
-    if (!hash_entries(kbytes, sizeof(cHASHENTRY), "main", n)) return;
-    std::printf("main hash set to %d entries\n", static_cast<int>(n - 1));
-    hashtable.resize(n - 1);
-}
+void cmd_hash(int kbytes) { resize_table(hashtable, kbytes, "main"); }
 
-void cmd_phash(int kbytes)
-{
-    std::uint64_t n = 0;
-    if (!hash_entries(kbytes, sizeof(cPAWNENTRY), "pawn", n)) return;
-    std::printf("pawn hash set to %d entries\n", static_cast<int>(n - 1));
-    phashtable.resize(n - 1);
-}
+void cmd_phash(int kbytes) { resize_table(phashtable, kbytes, "pawn"); }

@@ -1,7 +1,8 @@
 // The engine's turn: book move or search, time budget, and the game-end reports
 // that are made around the engine's own move.
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "book/book.h"
 #include "frontend/frontend.h"
@@ -12,7 +13,7 @@
 void after_move()
 {
     ply = 1;
-    qdepth = 1;
+    qdepth = 1;   // the deepest ply reached is the root again
     tree.gen();
 }
 
@@ -21,6 +22,15 @@ void count_level_move(cLOOPSTATE& s)
     if (s.level_base == 0) return;
     s.moves_remaining = sat_add(s.moves_remaining, -1);
     if (s.moves_remaining <= 0) s.moves_remaining = sat_mul(2, s.level_moves);
+}
+
+void coord_text(const cMOVE& m, char* out)
+{
+    out[0] = static_cast<char>('a' + (m.from & 7));
+    out[1] = static_cast<char>('8' - (m.from >> 4));
+    out[2] = static_cast<char>('a' + (m.to & 7));
+    out[3] = static_cast<char>('8' - (m.to >> 4));
+    out[4] = 0;
 }
 
 static const char* promotion_letter(int type)
@@ -38,9 +48,29 @@ static const char* promotion_letter(int type)
     }
 }
 
-static int clamp_int(std::int64_t v)
+// This move's budget and overtime from the clock mode. In the level modes
+// `max_time` is the engine's clock and keeps what the budget leaves; budget and
+// overtime together stay clock_reserve below the clock, so that neither the
+// last move before a control nor a nearly empty clock can lose on time.
+static void budget(cLOOPSTATE& s, tick_t& reg_time, tick_t& ovr_time)
 {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+    reg_time = s.max_time;
+    ovr_time = 0;
+    if (s.level_base == 0) return;
+    const tick_t clock = s.max_time;
+    const tick_t usable = std::max<tick_t>(clock - clock_reserve, 0);
+    if (s.level_moves != 0) {
+        // With no own move left in the count (the count out of step with the
+        // game), budget as for the last one.
+        const tick_t own = std::max<tick_t>((static_cast<tick_t>(side) + s.moves_remaining) / 2, 1);
+        reg_time = std::clamp<tick_t>(clock / own, 0, usable);
+        s.max_time = clock - reg_time;
+    } else {
+        const tick_t adjusted = clock + (clock - s.opponents_time) / 3;
+        reg_time = std::clamp<tick_t>(adjusted / sudden_death_divisor, 0, usable);
+        s.max_time = adjusted - reg_time;
+    }
+    ovr_time = std::clamp<tick_t>(s.max_time / 2, 0, usable - reg_time);
 }
 
 bool engine_turn(cLOOPSTATE& s)
@@ -66,25 +96,9 @@ bool engine_turn(cLOOPSTATE& s)
     }
 
     // 2. Budget, in ticks.
-    int reg_time = 0;
-    int ovr_time = 0;
-    if (s.level_base == 0) {
-        reg_time = s.max_time;
-    } else if (s.level_moves != 0) {
-        // With no own move left in the count (the count out of step with the
-        // game), budget as for the last one.
-        std::int64_t own = (static_cast<std::int64_t>(side) + s.moves_remaining) / 2;
-        if (own < 1) own = 1;
-        reg_time = clamp_int(s.max_time / own);
-        s.max_time -= reg_time;
-        ovr_time = s.max_time / 2;
-    } else {
-        const std::int64_t clock = static_cast<std::int64_t>(s.max_time)
-            + (static_cast<std::int64_t>(s.max_time) - s.opponents_time) / 3;
-        reg_time = clamp_int(clock / sudden_death_divisor);
-        s.max_time = clamp_int(clock - reg_time);
-        ovr_time = s.max_time / 2;
-    }
+    tick_t reg_time = 0;
+    tick_t ovr_time = 0;
+    budget(s, reg_time, ovr_time);
 
     // 3. Log.
     logfile << "max_time = " << s.max_time << " reg_time = " << reg_time
@@ -105,17 +119,19 @@ bool engine_turn(cLOOPSTATE& s)
     }
 
     const int score = s.loop_move.score;
-    const bool clock_ok = 10 * static_cast<std::int64_t>(s.moves_remaining) < s.opponents_time;
+    // A search stopped before any root move finished has no score to judge by.
+    const bool may_concede = 10 * static_cast<tick_t>(s.moves_remaining) < s.opponents_time
+        && root_moves_finished > 0;
 
     // 6. Resignation.
-    if (score < resign_score && clock_ok) {
+    if (score < resign_score && may_concede) {
         std::puts(s.computer_side == c_white ? "0-1 {White resigns}" : "1-0 {Black resigns}");
         s.computer_side = side_ended;
         return true;
     }
 
     // 7. Draw offer; the game goes on.
-    if (score >= resign_score && score <= draw_offer_max && clock_ok
+    if (score >= resign_score && score <= draw_offer_max && may_concede
         && board.hist.count > draw_offer_history && score_drift(score) <= drift_limit) {
         std::puts("offer draw");
         std::fflush(stdout);
@@ -123,10 +139,8 @@ bool engine_turn(cLOOPSTATE& s)
 
     // 8. The move line: four coordinate characters, and the piece of a
     //    promotion, without which an interface would take it for another move.
-    const cMOVE& m = s.loop_move;
-    std::snprintf(s.input_line, sizeof s.input_line, "%c%c%c%c%s", 'a' + (m.from & 7),
-                  '8' - (m.from >> 4), 'a' + (m.to & 7), '8' - (m.to >> 4),
-                  promotion_letter(m.type));
+    coord_text(s.loop_move, s.input_line);
+    std::strcat(s.input_line, promotion_letter(s.loop_move.type));
     std::printf("move %s\n", s.input_line);
     std::fflush(stdout);
 

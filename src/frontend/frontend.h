@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/ticks.h"
 
 // ---------------------------------------------------------------- constants
 
@@ -14,12 +15,13 @@ enum { console_mode = 0, winboard_mode = 1, xboard_mode = 2, suite_mode = 3 };
 constexpr const char* start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 constexpr const char* usage_line = "usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]";
 
-constexpr int line_max = 255;             // longest input line read at once
-constexpr int fixed_depth_time = 1073741823;   // "sd": no practical time limit
+constexpr int line_max = 255;             // longest command line; a longer one is refused
+constexpr tick_t fixed_depth_time = 1073741823;   // "sd": no practical time limit
 constexpr int default_idepth = 60;
 constexpr int suite_max_idepth = 60;
 
 // computer_side values besides the two colours.
+constexpr int no_side_request = -1;   // no "white"/"black" waiting to be settled
 constexpr int side_none = 2;     // force, start, after an illegal move
 constexpr int side_ended = 6;    // after a game result
 
@@ -29,9 +31,13 @@ constexpr int resign_score = -700;
 constexpr int draw_offer_max = 499;
 constexpr int draw_offer_history = 80;
 constexpr int mate_in_one = 9999;
+// Kept back from the clock of a level for the engine's and the interface's
+// latency: no move's budget and overtime together reach the whole clock.
+constexpr tick_t clock_reserve = 250;
 
 // The game may grow only while a full-depth search still fits the history on
-// top of it: a search adds at most one record per ply, up to max_plies.
+// top of it: a search adds at most one record per ply, up to max_plies, and
+// 6 records of slack keep a search started at the limit clear of the end.
 constexpr int game_move_limit = max_hist - max_plies - 6;
 
 // "hash" and "phash" sizes in kilobytes; one kilobyte holds 64 entries.
@@ -40,6 +46,7 @@ constexpr int hash_kb_max = 262144;
 
 // Deepest "perft" and "search" the move lists and history hold.
 constexpr int diag_depth_max = 60;
+constexpr tick_t diag_search_time = 10000;   // "search": its deadline in ticks
 
 // -------------------------------------------------------------------- types
 
@@ -47,8 +54,12 @@ constexpr int diag_depth_max = 60;
 // commands, lost when the loop returns.
 struct cLOOPSTATE {
     int computer_side = side_none;
-    int max_time = 60;
-    int opponents_time = 0;
+    // The side "white"/"black" asked to be on move, settled when the position
+    // is next used, so that a pair which cancels leaves the game untouched.
+    int side_request = no_side_request;
+    int side_before_request = side_none;   // computer_side to restore when refused
+    tick_t max_time = 60;
+    tick_t opponents_time = 0;
     int search_depth = default_idepth;
     int level_moves = 0;
     int level_base = 0;
@@ -78,6 +89,9 @@ bool engine_turn(cLOOPSTATE& s);
 void count_level_move(cLOOPSTATE& s);
 // After every move the loop makes: back to the root and a fresh move list.
 void after_move();
+// The four coordinate characters of a move into out (5 characters with the
+// terminator); no promotion letter.
+void coord_text(const cMOVE& m, char* out);
 
 // Position and diagnostic commands (frontend/commands.cpp).
 void cmd_setboard(const char* args);

@@ -1,4 +1,6 @@
 // The command loop: one loop for the console and the xboard/winboard protocol.
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,18 +47,8 @@ const char* const protover_features[] = {
     "feature time=1",     "feature analyze=1", "feature done=1",
 };
 
-// The four coordinate characters of a move; never a promotion letter.
-void coord_text(const cMOVE& m, char* out)
-{
-    out[0] = static_cast<char>('a' + (m.from & 7));
-    out[1] = static_cast<char>('8' - (m.from >> 4));
-    out[2] = static_cast<char>('a' + (m.to & 7));
-    out[3] = static_cast<char>('8' - (m.to >> 4));
-    out[4] = 0;
-}
-
-// Prints a line as read, with a line end when the line (a piece of a longer
-// one, or the last line of the input) came without one.
+// Prints a line as read, with a line end when the line (one of the full
+// line_max characters, or the last line of the input) came without one.
 void print_line(const char* prefix, const char* line)
 {
     const std::size_t n = std::strlen(line);
@@ -67,20 +59,50 @@ void print_line(const char* prefix, const char* line)
 // so far were made by alternating sides, and taking one back after the switch
 // would restore it with the wrong side to move, so the game record starts
 // afresh from the position (the fifty-move count kept); the set-up also drops
-// the e.p. square, which belongs to the colour no longer to move. A side in
-// check cannot hand over the move: its king could then be taken. Without an
+// the e.p. square, which belongs to the colour no longer to move. Without an
 // e.p. square the key comes out complemented, as the switch alone leaves it.
-bool side_to_move(int new_side)
+void switch_side(int new_side)
 {
-    if (side == new_side) return true;
-    if (board.incheck()) return false;
     const int keep_fifty = fifty;
     side = new_side;
     xside = 1 - new_side;
     board.buildepd(buffer);
     board.setup(buffer);
     fifty = keep_fifty;
+    tree.gen();
+}
+
+// "white"/"black": the engine takes the other colour, and the named side is
+// to move. An interface sends them in pairs around its clock lines, mostly
+// without any change, so the switch waits until the position is next used and
+// a pair that cancels leaves the game as it was.
+bool request_side(cLOOPSTATE& s, int new_side)
+{
+    if (s.side_request == no_side_request) s.side_before_request = s.computer_side;
+    s.side_request = new_side == side ? no_side_request : new_side;
+    s.computer_side = 1 - new_side;
     return true;
+}
+
+// The side to move once a waiting request is settled.
+int side_on_move(const cLOOPSTATE& s)
+{
+    return s.side_request == no_side_request ? side : s.side_request;
+}
+
+// A side in check cannot hand over the move (its king could then be taken):
+// the request is refused and the engine keeps the colour it had.
+void settle_side(cLOOPSTATE& s)
+{
+    if (s.side_request == no_side_request) return;
+    const int wanted = s.side_request;
+    s.side_request = no_side_request;
+    if (board.incheck()) {
+        std::printf("Error (side to move is in check): %s\n", wanted == c_white ? "white" : "black");
+        s.computer_side = s.side_before_request;
+        return;
+    }
+    switch_side(wanted);
 }
 
 // "level MPS BASE INC": the base may come as minutes:seconds, which the
@@ -128,7 +150,7 @@ const command commands[] = {
       } },
     { "new",
       [](cLOOPSTATE& s, const char*) {
-          board.setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+          board.setup(start_fen);
           tree.gen();
           s.computer_side = c_black;
           logfile << "\n" << std::flush << "**** NEW GAME ****\n" << std::flush;
@@ -147,26 +169,8 @@ const command commands[] = {
           s.computer_side = side_none;
           return true;
       } },
-    { "white",
-      [](cLOOPSTATE& s, const char*) {
-          if (!side_to_move(c_white)) {
-              std::puts("Error (side to move is in check): white");
-              return true;
-          }
-          s.computer_side = c_black;
-          tree.gen();
-          return true;
-      } },
-    { "black",
-      [](cLOOPSTATE& s, const char*) {
-          if (!side_to_move(c_black)) {
-              std::puts("Error (side to move is in check): black");
-              return true;
-          }
-          s.computer_side = c_white;
-          tree.gen();
-          return true;
-      } },
+    { "white", [](cLOOPSTATE& s, const char*) { return request_side(s, c_white); } },
+    { "black", [](cLOOPSTATE& s, const char*) { return request_side(s, c_black); } },
     { "st",
       [](cLOOPSTATE& s, const char* p) {
           // The protocol's "st" is whole seconds per move; at the console the
@@ -176,7 +180,7 @@ const command commands[] = {
               if (scan_int(p, v)) s.max_time = sat_mul(v, 1000);
           } else {
               if (scan_int(p, v)) s.max_time = v;
-              s.max_time = sat_mul(s.max_time, 2);
+              s.max_time = std::clamp<tick_t>(2 * s.max_time, INT_MIN, INT_MAX);
           }
           s.level_base = 0;
           s.search_depth = default_idepth;
@@ -191,8 +195,16 @@ const command commands[] = {
       } },
     { "sd",
       [](cLOOPSTATE& s, const char* p) {
-          scan_int(p, s.search_depth);
-          s.search_depth = sat_add(s.search_depth, -1);
+          // Without a number the current depth is read, and so lowered by
+          // one. Table entries store the depth in 8 bits, and the move lists
+          // and history hold 60 plies above the game.
+          int depth = s.search_depth;
+          scan_int(p, depth);
+          if (depth < 0 || depth > diag_depth_max) {
+              std::printf("enter depth from 0 to %d\n", diag_depth_max);
+              return true;
+          }
+          s.search_depth = depth - 1;
           s.max_time = fixed_depth_time;
           s.level_base = 0;
           return true;
@@ -391,6 +403,35 @@ void user_move(cLOOPSTATE& s)
     count_level_move(s);
 }
 
+// Commands that only set the game's settings: they leave a waiting side
+// request waiting. Every other command, and a move, settles it first.
+bool keeps_side_request(const char* word)
+{
+    static const char* const words[] = {
+        "white", "black", "force",  "st",       "level", "sd",   "time", "otim",
+        "post",  "nopost", "say",   "nosay",    "book",  "nobook", "computer", "hard",
+        "easy",  "random", "xboard", "protover", "help",  "quit", "exit", "bye",
+    };
+    for (const char* w : words)
+        if (std::strcmp(w, word) == 0) return true;
+    return false;
+}
+
+enum class line_read { line, too_long, end_of_input };
+
+// One whole input line into `line` (capacity line_max + 1). A longer line is
+// read to its end and refused as a whole: run in pieces, any piece that began
+// with a command word would run as a command.
+line_read read_line(char* line)
+{
+    if (!std::fgets(line, line_max + 1, stdin)) return line_read::end_of_input;
+    const std::size_t n = std::strlen(line);
+    if (n < static_cast<std::size_t>(line_max) || line[n - 1] == '\n') return line_read::line;
+    bool more = false;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) more = true;
+    return more ? line_read::too_long : line_read::line;
+}
+
 } // namespace
 
 void winboard()
@@ -404,13 +445,21 @@ void winboard()
 
     for (;;) {
         std::fflush(stdout);
-        if (post) board.display();
-        if (side == s.computer_side) {
+        // the board while a side request waits would show the side unsettled
+        if (post && s.side_request == no_side_request) board.display();
+        if (side_on_move(s) == s.computer_side) {
+            settle_side(s);
             if (!engine_turn(s)) return;
             continue;
         }
         // End of input ends the loop as "bye" does.
-        if (!std::fgets(s.input_line, sizeof s.input_line, stdin)) return;
+        const line_read r = read_line(s.input_line);
+        if (r == line_read::end_of_input) return;
+        if (r == line_read::too_long) {
+            std::printf("Error (line too long): more than %d characters, nothing of it was run\n",
+                        line_max);
+            continue;
+        }
         if (s.input_line[0] == '\n') continue;
 
         const char* args = s.input_line;
@@ -424,13 +473,16 @@ void winboard()
             }
         }
         if (match) {
+            if (!keeps_side_request(match->word)) settle_side(s);
             if (!match->run(s, args)) return;
             continue;
         }
         const char* l = s.input_line;
-        if (is_file(l[0]) && is_rank(l[1]) && is_file(l[2]) && is_rank(l[3]))
+        if (is_file(l[0]) && is_rank(l[1]) && is_file(l[2]) && is_rank(l[3])) {
+            settle_side(s);
             user_move(s);
-        else
+        } else {
             std::puts("unkown command");
+        }
     }
 }

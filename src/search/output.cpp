@@ -14,7 +14,7 @@ int hash_usage_percent()
     return static_cast<int>(100 * static_cast<std::uint64_t>(hashtable.usage) / hashtable.size_mask);
 }
 
-long knps(long start)
+long knps(tick_t start)
 {
     return static_cast<long>((nodes + qnodes) / ((ticks() - start) | 1));
 }
@@ -35,40 +35,40 @@ void san_of(cMOVE* m, char* out)
 
 } // namespace
 
-void print_status(int elapsed, int index, int count, cMOVE* m)
+void print_status(tick_t elapsed, int index, int count, cMOVE* m)
 {
     char san[32];
     san_of(m, san);
-    std::printf("%2d[%2d]   %6d %3d/%3d  %s  \r", idepth + 1, qdepth, elapsed / 10, index, count,
-                san);
+    std::printf("%2d[%2d]   %6d %3d/%3d  %s  \r", idepth + 1, qdepth, static_cast<int>(elapsed / 10),
+                index, count, san);
 }
 
-void print_fail_low(int score, int elapsed)
+void print_fail_low(int score, tick_t elapsed)
 {
-    std::printf("%2d %5d %6d %9ld  <->\n", idepth + 1, score, elapsed / 10,
+    std::printf("%2d %5d %6d %9ld  <->\n", idepth + 1, score, static_cast<int>(elapsed / 10),
                 static_cast<long>(nodes + qnodes));
     std::fflush(stdout);
 }
 
-void print_fail_high(int score, int elapsed, cMOVE* m)
+void print_fail_high(int score, tick_t elapsed, cMOVE* m)
 {
     char san[32];
     san_of(m, san);
-    std::printf("%2d %5d %6d %9ld  %s <+>\n", idepth + 1, score, elapsed / 10,
+    std::printf("%2d %5d %6d %9ld  %s <+>\n", idepth + 1, score, static_cast<int>(elapsed / 10),
                 static_cast<long>(nodes + qnodes), san);
     std::fflush(stdout);
 }
 
-void print_iteration(int score, int elapsed)
+void print_iteration(int score, tick_t elapsed)
 {
-    std::printf("%2d %5d %6d %9ld ", idepth + 1, score, elapsed / 10,
+    std::printf("%2d %5d %6d %9ld ", idepth + 1, score, static_cast<int>(elapsed / 10),
                 static_cast<long>(nodes + qnodes));
     stuff(idepth + 1, score);
     std::printf("\n");
     std::fflush(stdout);
 }
 
-void print_statistics(long start)
+void print_statistics(tick_t start)
 {
     std::printf("Knps: %ld[r=%ld q=%ld(%ld%%)]\nfh=%d%% bf=%.2f\next: ck=%d p7=%d mt=%d 1r=%d re=%d "
                 "delay=%d good=%d \nred: nm=%d fc=%d zg=%d \nht=%d%%\n",
@@ -105,7 +105,7 @@ void short_move_text(const cMOVE& m, char* out)
     out[n] = '\0';
 }
 
-void write_search_log(long start, const cMOVE& result, int last_passed)
+void write_search_log(tick_t start, const cMOVE& result, int last_passed)
 {
     board.buildepd(buffer);
     logfile << buffer << std::endl;

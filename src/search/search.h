@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/ticks.h"
 
 // ---------------------------------------------------------------- constants
 
@@ -79,7 +80,7 @@ extern cHASHTABLE hashtable;
 extern std::uint32_t historic[2][128][128];   // history counters [side][from][to]
 extern int maxhist[2];                        // per-side read shift of historic
 extern int stopsearch;                        // 1: abandon the running search
-extern std::int64_t st;                       // deadline in ticks
+extern tick_t st;                             // deadline in ticks
 extern std::int64_t nodes;                    // node-search nodes
 extern std::int64_t qnodes;                   // reply- and capture-search nodes
 extern int qdepth;                            // deepest ply of csearch / isearch
@@ -95,6 +96,7 @@ extern int rootalpha, rootbeta;   // root window of the running think
 extern int vbs;                   // score carried by think's result
 extern float abf;                 // average branching factor
 extern int post;                  // set by the command loop: status lines and statistics
+extern int root_moves_finished;   // root moves the last think searched to their end
 
 // Defined in search/pv.cpp.
 extern cMOVE pv[64][64];
@@ -114,7 +116,7 @@ int Bioskey();                  // non-zero when a line of input is waiting
 int pvsearch(int alpha, int beta, int depth, int flags);   // search/search.cpp
 int csearch(int alpha, int beta);                          // search/csearch.cpp
 int isearch(int alpha, int beta);                          // search/isearch.cpp
-cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text);   // think.cpp
+cMOVE think(tick_t reg_time, tick_t ovr_time, int max_idepth, const char* bm_text);   // think.cpp
 
 // Principal variation (search/pv.cpp).
 void extract(const cMOVE* m);
@@ -123,10 +125,10 @@ int mate_search(int alpha, int beta, int depth);
 
 // Thinking output and the log record of a search (search/output.cpp).
 // `elapsed` is in ticks; every printed time is elapsed / 10.
-void print_status(int elapsed, int index, int count, cMOVE* m);
-void print_fail_low(int score, int elapsed);
-void print_fail_high(int score, int elapsed, cMOVE* m);
-void print_iteration(int score, int elapsed);   // the line with its variation
-void print_statistics(long start);
-void write_search_log(long start, const cMOVE& result, int last_passed);
+void print_status(tick_t elapsed, int index, int count, cMOVE* m);
+void print_fail_low(int score, tick_t elapsed);
+void print_fail_high(int score, tick_t elapsed, cMOVE* m);
+void print_iteration(int score, tick_t elapsed);   // the line with its variation
+void print_statistics(tick_t start);
+void write_search_log(tick_t start, const cMOVE& result, int last_passed);
 void short_move_text(const cMOVE& m, char* out);   // e4, exd5, Nf3, Kg1, e8Q

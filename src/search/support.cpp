@@ -11,7 +11,7 @@
 std::uint32_t historic[2][128][128];
 int maxhist[2];
 int stopsearch = 0;
-std::int64_t st = 0;
+tick_t st = 0;
 std::int64_t nodes = 0;
 std::int64_t qnodes = 0;
 int qdepth = 0;

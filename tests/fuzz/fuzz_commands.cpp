@@ -55,8 +55,9 @@ bool number_in(const char* args, int& v)
     return scan_int(p, v);
 }
 
-// Rewrites one piece of input as the loop will read it (a line, or a part of
-// at most line_max characters of a longer one). Returns the text to feed.
+// Rewrites one piece of input (a line, or a part of at most line_max
+// characters of a longer one, which the loop refuses whole). Returns the text
+// to feed.
 std::string tame(const std::string& piece, bool& xboard)
 {
     const char* args = piece.c_str();   // the loop sees it up to a NUL
@@ -100,7 +101,7 @@ std::string tame(const std::string& piece, bool& xboard)
     return piece;
 }
 
-// The input cut as fgets with a buffer of line_max + 1 cuts it.
+// The input cut into lines and parts of at most line_max characters.
 std::string script_for(const std::uint8_t* data, std::size_t size)
 {
     std::string out = "st 1\n";
