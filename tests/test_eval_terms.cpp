@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Kings2war 0 leaves 3 x control. Squares (kings not compared): b3 white pawn +1,
 // b6 black pawn -1, the rook's g1 f1 e1 h2 h4..h8 +9, f3 black pawn -1, and h3,
-// seen by the rook and a black pawn, -1 (pawns are compared first): 7.
+// seen by the rook and a black pawn, -1 (pawns are compared first): 7. A queen
+// on a1 sees a2, b1 c1 d1 e1 and the long diagonal: 12, with b3 and b6 cancelling.
 TEST_F(Terms, SquareControlCountsThreeTimes)
 {
     const int kept = kings2war;
@@ -186,6 +187,8 @@ TEST_F(Terms, SquareControlCountsThreeTimes)
     EXPECT_EQ(residual(), 21);
     set("4k3/p7/8/8/6p1/8/P7/4K2R b - -");
     EXPECT_EQ(residual(), -21);
+    set("4k3/p7/8/8/8/8/P7/Q3K3 w - -");
+    EXPECT_EQ(residual(), 36);
     kings2war = kept;
 }
 
