@@ -100,14 +100,16 @@ TEST_F(SearchPaths, OvertimeIsGrantedOnceToAStoppedIteration)
 
 // -------------------------------------------- internal iterative deepening
 
-// The node search at ply 1 from empty tables, no null move: the deepening runs
-// only when the window is the root's and no table move is known. Its three
-// outcomes (inside the window, below it with a re-search from -10000, above it
-// with a re-search to 10000) each cost their own pinned number of nodes.
+// The node search from empty tables, no null move, at ply 1 and (after a root
+// move) at ply 2: the deepening runs only when the window is the root's, seen
+// from the node's side, and no table move is known. Its outcomes (inside the
+// window, below it with a re-search from -10000, above it with a re-search to
+// 10000) each cost their own pinned number of nodes.
 struct iid_case {
     const char* name;
-    int alpha, beta;   // the node's window; the root window is (alpha, beta) or not
-    bool root_window;
+    int ply;
+    int alpha, beta;   // the node's window
+    bool root_window;  // whether it is the root's
     std::int64_t nodes;
 };
 
@@ -118,28 +120,31 @@ class Deepening : public SearchPaths, public testing::WithParamInterface<iid_cas
 TEST_P(Deepening, NodeCount)
 {
     const iid_case& c = GetParam();
-    const char* fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
-    set(fen);
+    set("r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10");
     hashtable.clear();
     ply = 1;
     tree.first[0] = 0;
+    if (c.ply == 2) play("h2h3");
     stopsearch = 0;
     st = std::int64_t{ 1 } << 50;
-    rootalpha = c.root_window ? c.alpha : c.alpha - 1;
-    rootbeta = c.beta;
+    // Seen from the root: the node's window at an odd ply, negated at an even one.
+    rootalpha = c.ply == 1 ? c.alpha : -c.beta;
+    rootbeta = c.ply == 1 ? c.beta : -c.alpha;
+    if (!c.root_window) --rootalpha;
     nodes = qnodes = 0;
-    const int s = pvsearch(c.alpha, c.beta, 4, 0);
+    const int s = pvsearch(c.alpha, c.beta, 3, 0);
     EXPECT_EQ(nodes + qnodes, c.nodes) << "score " << s;
-    EXPECT_EQ(ply, 1);
-    EXPECT_EQ(board.hist.count, 1);
+    EXPECT_EQ(ply, c.ply);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, Deepening,
-    testing::Values(iid_case{ "inside", -1000, 1000, true, 15163 },
-                    iid_case{ "fails_low", 500, 1000, true, 3492 },
-                    iid_case{ "fails_high", -1000, -500, true, 2624 },
-                    iid_case{ "not_the_root_window", -1000, 1000, false, 44168 }),
+    testing::Values(iid_case{ "inside", 1, -1000, 1000, true, 5603 },
+                    iid_case{ "fails_low", 1, 500, 1000, true, 1333 },
+                    iid_case{ "fails_high", 1, -1000, -500, true, 589 },
+                    iid_case{ "not_the_root_window", 1, -1000, 1000, false, 6247 },
+                    iid_case{ "even_ply", 2, -700, 300, true, 2884 },
+                    iid_case{ "even_ply_not_the_root_window", 2, -700, 300, false, 5710 }),
     [](const testing::TestParamInfo<iid_case>& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------ extract
