@@ -428,22 +428,23 @@ TEST_F(Eval, KingInCheckIsTheLargestThreat)
 struct king_case {
     const char* name;
     const char* fen;
-    int danger;   // index into king_safe for the white king
+    int danger;              // index into king_safe
+    int colour = c_white;    // the king examined
 };
 
 void PrintTo(const king_case& c, std::ostream* os) { *os << c.name; }
 
 class EvalKingSafety : public Eval, public testing::WithParamInterface<king_case> {};
 
-// Without the piece terms' proximity and line points, the white king pays king_safe[danger].
-TEST_P(EvalKingSafety, WhiteKing)
+// Without the piece terms' proximity and line points, the king pays king_safe[danger].
+TEST_P(EvalKingSafety, Danger)
 {
     set(GetParam().fen);
     board.evaluate();
     for (int c = 0; c < 2; ++c)
         board.eval_minus[c] = board.attack_lines[c] = board.attack_near[c] = board.defend_near[c] = 0;
     board.eval_king_safety();
-    EXPECT_EQ(board.eval_minus[0], king_safe[GetParam().danger]);
+    EXPECT_EQ(board.eval_minus[GetParam().colour], king_safe[GetParam().danger]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -454,6 +455,24 @@ INSTANTIATE_TEST_SUITE_P(
                     king_case{ "little_force", "4kb1r/pppppppp/8/8/8/8/5PPP/6K1 w k -", 4 },
                     // h1 is examined as g1 for the shield: placement 8, one escape 4.
                     king_case{ "corner", "rnbqkbnr/pppppppp/8/8/8/8/5PPP/7K w kq -", 12 }),
+    [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKings, EvalKingSafety,
+    testing::Values(
+        // g8 placement 4, full shield, escapes f8 and h8 (an opposite pair) 4.
+        king_case{ "black_castled", "6k1/5ppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQ -", 8, c_black },
+        // A white pawn on g6: no own pawn on the centre file but an enemy one (24),
+        // and a stormer two rows away (8); escapes f8, h8 and g7 cost nothing.
+        king_case{ "black_storm", "6k1/5p1p/6P1/8/8/8/PPPPPP1P/RNBQKBNR b KQ -", 36, c_black },
+        king_case{ "white_storm", "rnbqkbnr/pppppp1p/8/8/8/6p1/5P1P/6K1 w kq -", 36, c_white },
+        // Out of its own half (black: the 4th rank, white: the 5th) a king's own
+        // pawns count 21 per side file and 24 for the centre; placement 20.
+        king_case{ "black_out_of_half", "rnbq1bnr/3ppp2/8/8/4k3/8/8/RNBQKBNR b KQ -", 86, c_black },
+        king_case{ "white_out_of_half", "rnbqkbnr/8/8/4K3/8/8/3PPP2/RNBQ1BNR w kq -", 86, c_white },
+        // One rank back, in its own half, the same king counts its shield: its
+        // pawns stand behind it (20 per file); placement 16.
+        king_case{ "black_in_half", "rnbq1bnr/3ppp2/8/4k3/8/8/8/RNBQKBNR b KQ -", 76, c_black }),
     [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
 
 // Danger sums beyond the curve read its ends.

@@ -1,6 +1,6 @@
-// Evaluation terms that only a whole-engine figure used to notice: the black
-// king's safety, each branch of the lone-pawn race, the trapped queen, square
-// control and king centralisation. Each case names the rule it pins.
+// Evaluation terms that only a whole-engine figure used to notice: each branch
+// of the lone-pawn race, the trapped queen, square control and king
+// centralisation. Each case names the rule it pins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,48 +44,6 @@ protected:
                (board.eval_plus[s] + board.eval_minus[x] - board.eval_plus[x] - board.eval_minus[s]);
     }
 };
-
-// ------------------------------------------------------------ king safety
-
-struct king_case {
-    const char* name;
-    const char* fen;
-    int colour;   // the king examined
-    int danger;   // index into king_safe
-};
-
-void PrintTo(const king_case& c, std::ostream* os) { *os << c.name; }
-
-class KingSafety : public Terms, public testing::WithParamInterface<king_case> {};
-
-// Proximity and line points cleared: the king pays king_safe[danger] alone.
-TEST_P(KingSafety, Danger)
-{
-    set(GetParam().fen);
-    board.evaluate();
-    for (int c = 0; c < 2; ++c)
-        board.eval_minus[c] = board.attack_lines[c] = board.attack_near[c] = board.defend_near[c] = 0;
-    board.eval_king_safety();
-    EXPECT_EQ(board.eval_minus[GetParam().colour], king_safe[GetParam().danger]);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BothKings, KingSafety,
-    testing::Values(
-        // g8 placement 4, full shield, escapes f8 and h8 (an opposite pair) 4.
-        king_case{ "black_castled", "6k1/5ppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQ -", c_black, 8 },
-        // A white pawn on g6: no own pawn on the centre file but an enemy one (24),
-        // and a stormer two rows away (8); escapes f8, h8 and g7 cost nothing.
-        king_case{ "black_storm", "6k1/5p1p/6P1/8/8/8/PPPPPP1P/RNBQKBNR b KQ -", c_black, 36 },
-        king_case{ "white_storm", "rnbqkbnr/pppppp1p/8/8/8/6p1/5P1P/6K1 w kq -", c_white, 36 },
-        // Out of its own half (black: the 4th rank, white: the 5th) a king's own
-        // pawns count 21 per side file and 24 for the centre; placement 20.
-        king_case{ "black_out_of_half", "rnbq1bnr/3ppp2/8/8/4k3/8/8/RNBQKBNR b KQ -", c_black, 86 },
-        king_case{ "white_out_of_half", "rnbqkbnr/8/8/4K3/8/8/3PPP2/RNBQ1BNR w kq -", c_white, 86 },
-        // One rank back, in its own half, the same king counts its shield: its
-        // pawns stand behind it (20 per file); placement 16.
-        king_case{ "black_in_half", "rnbq1bnr/3ppp2/8/4k3/8/8/8/RNBQKBNR b KQ -", c_black, 76 }),
-    [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------ pawn race
 
