@@ -94,8 +94,9 @@ result run(const std::vector<game>& games, int repeat, bool cold)
 
 void report(const char* what, const result& r)
 {
-    std::printf("%-6s %lld evaluations in %.3f s: %.0f evaluations/s (%.0f ns each), checksum %lld\n",
-                what, r.evals, r.seconds, r.evals / r.seconds, 1e9 * r.seconds / r.evals, r.checksum);
+    std::printf("bench_eval: pawn_hash=%s evaluations=%lld ms=%.0f evaluations_per_second=%.0f "
+                "ns_each=%.0f checksum=%lld\n",
+                what, r.evals, 1e3 * r.seconds, r.evals / r.seconds, 1e9 * r.seconds / r.evals, r.checksum);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ int main()
     const std::vector<game> games = random_games(12, 60);
     long long positions = 0;
     for (const game& g : games) positions += static_cast<long long>(g.moves.size());
-    std::printf("%lld positions from %zu random games\n", positions, games.size());
+    std::printf("bench_eval: positions=%lld games=%zu\n", positions, games.size());
 
     phashtable.resize(0);
     run(games, 1, true);   // warms the caches and the branch predictors

@@ -1,5 +1,6 @@
 // Perft speed: leaves per second for two published positions, with the counts
-// checked. `bench_perft quick` runs each one ply shallower.
+// checked. `bench_perft quick` runs each one ply shallower. One line per
+// position, key=value fields, for scripts.
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 namespace {
 
 struct bench_case {
+    const char* name;
     const char* fen;
     int depth;
     std::int64_t leaves;       // at depth
@@ -18,8 +20,8 @@ struct bench_case {
 };
 
 constexpr bench_case cases[] = {
-    { "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 6, 119060324, 4865609 },
-    { "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5, 193690690, 4085603 },
+    { "start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 6, 119060324, 4865609 },
+    { "middlegame", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5, 193690690, 4085603 },
 };
 
 } // namespace
@@ -49,12 +51,11 @@ int main(int argc, char** argv)
         const std::int64_t got = perft(depth);
         const long ms = ticks() - t0;
         const double rate = ms > 0 ? static_cast<double>(got) * 1000.0 / ms : 0.0;
-        std::printf("%s\n  depth %d: %lld leaves in %ld ms, %.0f leaves/s%s\n", c.fen, depth,
-                    static_cast<long long>(got), ms, rate, got == want ? "" : "  WRONG COUNT");
-        if (got != want) {
-            std::printf("  expected %lld\n", static_cast<long long>(want));
-            ++failed;
-        }
+        std::printf("bench_perft: position=%s depth=%d leaves=%lld ms=%ld leaves_per_second=%.0f "
+                    "expected=%lld ok=%d\n",
+                    c.name, depth, static_cast<long long>(got), ms, rate, static_cast<long long>(want),
+                    got == want ? 1 : 0);
+        if (got != want) ++failed;
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

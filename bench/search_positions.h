@@ -32,3 +32,22 @@ inline constexpr const char* search_positions[] = {
     "8/P6k/8/8/8/8/6p1/K7 w - - 0 1",
     "8/8/4k3/8/8/8/8/4K2R w K - 0 1",
 };
+
+// The second signature: a deeper search of two positions whose trees hold
+// internal iterative deepening (inside its window and with both re-searches)
+// and null moves answered by a reduced node search, plus one search whose
+// deadline has already passed: its first iteration stops at the first clock
+// look, is granted a one-tick overtime that is still past, and stops at the next
+// look. Every part is decided by node counts alone, so the total is the same on
+// any machine.
+inline constexpr int deep_idepth = 5;
+
+inline constexpr const char* deep_positions[] = {
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN b - - 0 1",
+};
+
+inline constexpr const char* overtime_position =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+inline constexpr int overtime_budget = -1;   // ticks: spent before the search starts
+inline constexpr int overtime_extra = 1;

@@ -363,6 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
         share_case{ "rook_own_pawn_not_open", "4k3/8/8/8/8/8/P7/R3K3 w - -", &rook_on_open, 0, 0 },
         share_case{ "rook_own_pawn_not_half", "4k3/8/8/8/8/8/P7/R3K3 w - -", &rook_on_hopen, 0, 0 },
         share_case{ "rook_trapped_by_king", "4k3/8/8/8/8/8/6PP/5KR1 w - -", &rook_trapped, 0, 1 },
+        // The patterns pair a king and a rook on opposite back ranks one way only.
+        share_case{ "rook_trap_across", "5R2/8/8/k7/8/8/5P2/1K6 w - -", &rook_trapped, 0, 1 },
+        share_case{ "rook_trap_across_mirrored", "1k6/5p2/8/8/K7/8/8/5r2 b - -", &rook_trapped, 1, 0 },
         share_case{ "rook_on_seventh", "4k3/7R/8/8/8/8/8/4K3 w - -", &rook_on_7th, 1, 1 },
         share_case{ "black_rook_on_first", "4k3/8/8/8/8/8/3K4/7r w - -", &rook_on_7th, 0, 1 },
         // A bishop shut in by a defended pawn.
@@ -425,22 +428,23 @@ TEST_F(Eval, KingInCheckIsTheLargestThreat)
 struct king_case {
     const char* name;
     const char* fen;
-    int danger;   // index into king_safe for the white king
+    int danger;              // index into king_safe
+    int colour = c_white;    // the king examined
 };
 
 void PrintTo(const king_case& c, std::ostream* os) { *os << c.name; }
 
 class EvalKingSafety : public Eval, public testing::WithParamInterface<king_case> {};
 
-// Without the piece terms' proximity and line points, the white king pays king_safe[danger].
-TEST_P(EvalKingSafety, WhiteKing)
+// Without the piece terms' proximity and line points, the king pays king_safe[danger].
+TEST_P(EvalKingSafety, Danger)
 {
     set(GetParam().fen);
     board.evaluate();
     for (int c = 0; c < 2; ++c)
         board.eval_minus[c] = board.attack_lines[c] = board.attack_near[c] = board.defend_near[c] = 0;
     board.eval_king_safety();
-    EXPECT_EQ(board.eval_minus[0], king_safe[GetParam().danger]);
+    EXPECT_EQ(board.eval_minus[GetParam().colour], king_safe[GetParam().danger]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -451,6 +455,24 @@ INSTANTIATE_TEST_SUITE_P(
                     king_case{ "little_force", "4kb1r/pppppppp/8/8/8/8/5PPP/6K1 w k -", 4 },
                     // h1 is examined as g1 for the shield: placement 8, one escape 4.
                     king_case{ "corner", "rnbqkbnr/pppppppp/8/8/8/8/5PPP/7K w kq -", 12 }),
+    [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKings, EvalKingSafety,
+    testing::Values(
+        // g8 placement 4, full shield, escapes f8 and h8 (an opposite pair) 4.
+        king_case{ "black_castled", "6k1/5ppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQ -", 8, c_black },
+        // A white pawn on g6: no own pawn on the centre file but an enemy one (24),
+        // and a stormer two rows away (8); escapes f8, h8 and g7 cost nothing.
+        king_case{ "black_storm", "6k1/5p1p/6P1/8/8/8/PPPPPP1P/RNBQKBNR b KQ -", 36, c_black },
+        king_case{ "white_storm", "rnbqkbnr/pppppp1p/8/8/8/6p1/5P1P/6K1 w kq -", 36, c_white },
+        // Out of its own half (black: the 4th rank, white: the 5th) a king's own
+        // pawns count 21 per side file and 24 for the centre; placement 20.
+        king_case{ "black_out_of_half", "rnbq1bnr/3ppp2/8/8/4k3/8/8/RNBQKBNR b KQ -", 86, c_black },
+        king_case{ "white_out_of_half", "rnbqkbnr/8/8/4K3/8/8/3PPP2/RNBQ1BNR w kq -", 86, c_white },
+        // One rank back, in its own half, the same king counts its shield: its
+        // pawns stand behind it (20 per file); placement 16.
+        king_case{ "black_in_half", "rnbq1bnr/3ppp2/8/4k3/8/8/8/RNBQKBNR b KQ -", 76, c_black }),
     [](const testing::TestParamInfo<king_case>& i) { return std::string(i.param.name); });
 
 // Danger sums beyond the curve read its ends.
@@ -479,29 +501,121 @@ TEST_F(Eval, KingDangerOutsideTheCurveReadsItsEnds)
 
 // ------------------------------------------------ symmetry and pawn hash
 
-// The mirrored score may differ only where the rules themselves are not
-// colour-symmetric:
-//  - the rook-trap patterns pair a king on one back rank with a rook on the other
-//    (king b1 / rook f8 counts, king b8 / rook f1 does not);
-//  - a bishop on the enemy king's rank or file picks its line by file alone;
-//  - in the lone-pawn race a white king beside its pawn on the same rank counts
-//    as behind it only when it stands to the pawn's right.
-bool mirror_may_differ()
+// The same position turned half round: ranks and files reversed, colours and
+// the side to move swapped. The lone-pawn race is symmetric under this turn
+// (a king "behind" its pawn on the pawn's rank is the one to its right for
+// white and to its left for black), where the plain mirror is not.
+std::string rotate_fen(const std::string& fen)
 {
-    int total = board.material[0] + board.material[1];
+    std::istringstream in(fen);
+    std::string placement, stm, rights, ep;
+    in >> placement >> stm >> rights >> ep;
+    std::string grid(64, '.');
+    int r = 0, f = 0;
+    for (char ch : placement) {
+        if (ch == '/') {
+            ++r;
+            f = 0;
+        } else if (ch >= '1' && ch <= '8') {
+            f += ch - '0';
+        } else if (r < 8 && f < 8) {
+            grid[r * 8 + f++] = ch;
+        }
+    }
+    std::string out;
+    for (int row = 0; row < 8; ++row) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            char ch = grid[(7 - row) * 8 + (7 - file)];
+            if (ch == '.') {
+                ++empty;
+                continue;
+            }
+            if (empty) out += static_cast<char>('0' + empty);
+            empty = 0;
+            out += static_cast<char>(ch >= 'a' ? ch - 'a' + 'A' : ch - 'A' + 'a');
+        }
+        if (empty) out += static_cast<char>('0' + empty);
+        if (row < 7) out += '/';
+    }
+    out += stm == "w" ? " b - " : " w - ";
+    if (ep.size() == 2)
+        out += std::string{ static_cast<char>('h' - (ep[0] - 'a')), static_cast<char>('1' + '8' - ep[1]) };
+    else
+        out += "-";
+    return out;
+}
+
+// Rules that are not colour-symmetric, as prescribed:
+//  - the rook-trap patterns pair a king on one back rank with a rook on the other
+//    for one arrangement only (king b1 / rook f8 counts, king b8 / rook f1 does
+//    not): such positions are compared with rook_trapped at 0, and the pairs
+//    themselves are pinned among the share cases;
+//  - a bishop on the enemy king's rank or file picks its line by file alone, so
+//    its line points may differ: the mirror's king safety is recomputed with the
+//    position's line points, and everything else must match;
+//  - the lone-pawn race (see rotate_fen).
+bool rook_across_the_board()
+{
     for (int c = 0; c < 2; ++c) {
-        const int ok = board.plist[c][0], ek = board.plist[c ^ 1][0];
+        const int ok = board.plist[c][0];
         for (int slot = 1; slot < 16; ++slot) {
             const int sq = board.plist[c][slot];
-            if (!onboard(sq)) continue;
-            const int t = board.squares[sq].type;
-            if (t == pt_rook && ((row_of(ok) <= 1 && row_of(sq) >= 6) || (row_of(ok) >= 6 && row_of(sq) <= 1)))
-                return true;
-            if (t == pt_bishop && (row_of(sq) == row_of(ek) || file_of(sq) == file_of(ek))) return true;
-            if (t == pt_pawn && total == 100 && row_of(sq) == row_of(ok)) return true;
+            if (!onboard(sq) || board.squares[sq].type != pt_rook) continue;
+            if ((row_of(ok) <= 1 && row_of(sq) >= 6) || (row_of(ok) >= 6 && row_of(sq) <= 1)) return true;
         }
     }
     return false;
+}
+
+bool bishop_on_enemy_king_line()
+{
+    for (int c = 0; c < 2; ++c) {
+        const int ek = board.plist[c ^ 1][0];
+        for (int slot = 1; slot < 16; ++slot) {
+            const int sq = board.plist[c][slot];
+            if (!onboard(sq) || board.squares[sq].type != pt_bishop) continue;
+            if (row_of(sq) == row_of(ek) || file_of(sq) == file_of(ek)) return true;
+        }
+    }
+    return false;
+}
+
+struct eval_parts {
+    int score, balance;
+    int plus[2], minus[2], lines[2];
+};
+
+eval_parts evaluate_parts()
+{
+    eval_parts p{};
+    p.score = board.evaluate();
+    p.balance = board.material_balance();
+    for (int c = 0; c < 2; ++c) {
+        p.plus[c] = board.eval_plus[c];
+        p.minus[c] = board.eval_minus[c];
+        p.lines[c] = board.attack_lines[c];
+    }
+    return p;
+}
+
+// King-safety penalties of both colours on the evaluated board with the given
+// line points; the board's scratch is left as it was.
+void king_safety_with(const int lines[2], int out[2])
+{
+    int minus[2], kept[2];
+    for (int c = 0; c < 2; ++c) {
+        minus[c] = board.eval_minus[c];
+        kept[c] = board.attack_lines[c];
+        board.eval_minus[c] = 0;
+        board.attack_lines[c] = lines[c];
+    }
+    board.eval_king_safety();
+    for (int c = 0; c < 2; ++c) {
+        out[c] = board.eval_minus[c];
+        board.eval_minus[c] = minus[c];
+        board.attack_lines[c] = kept[c];
+    }
 }
 
 TEST_F(Eval, MirroredPositionScoresTheSame)
@@ -513,23 +627,76 @@ TEST_F(Eval, MirroredPositionScoresTheSame)
         board.buildepd(epd);
         fens.push_back(epd);
     });
+    // Lone-pawn races, the king beside its pawn on either side among them.
+    for (const char* race : { "8/8/4k3/8/3KP3/8/8/8 w - -", "8/8/4k3/8/4PK2/8/8/8 w - -",
+                              "8/8/8/3kp3/8/8/4K3/8 b - -", "8/8/8/4pk2/8/8/4K3/8 w - -",
+                              "k7/8/4P3/8/8/8/8/K7 b - -", "8/3k4/4P3/8/8/8/8/K7 b - -",
+                              "8/8/8/4p3/3k4/6K1/8/8 b - -", "8/K7/3k4/P7/8/8/8/8 w - -" })
+        fens.push_back(race);
 
-    int differing = 0;
+    int rotated = 0, without_rook_trap = 0, lines_recomputed = 0;
     for (const std::string& fen : fens) {
         set(fen);
-        const bool may_differ = mirror_may_differ();
         const int score = board.evaluate();
         EXPECT_EQ(board.evaluate(), score) << "pawn-hash hit differs: " << fen;
         const std::string mirrored = mirror_fen(fen);
+
+        if (board.material[0] + board.material[1] == 100) {
+            const std::string turned = rotate_fen(fen);
+            set(turned);
+            EXPECT_EQ(board.evaluate(), score) << fen << " turned round: " << turned;
+            ++rotated;
+            continue;
+        }
+
+        bool cross = rook_across_the_board();
+        bool bishop = bishop_on_enemy_king_line();
         set(mirrored);
-        const int other = board.evaluate();
-        if (other == score) continue;
-        EXPECT_TRUE(may_differ) << fen << " scores " << score << ", mirrored " << mirrored << " "
-                                << other;
-        ++differing;
+        cross = cross || rook_across_the_board();
+        bishop = bishop || bishop_on_enemy_king_line();
+        const int kept = rook_trapped;
+        if (cross) {
+            rook_trapped = 0;
+            ++without_rook_trap;
+        }
+
+        set(fen);
+        const eval_parts pos = evaluate_parts();
+        set(mirrored);
+        const eval_parts mir = evaluate_parts();
+        rook_trapped = kept;
+
+        if (mir.score == pos.score) continue;
+        // Only line points of a bishop on the enemy king's line may tell them apart.
+        ++lines_recomputed;
+        EXPECT_FALSE(mir.lines[0] == pos.lines[1] && mir.lines[1] == pos.lines[0])
+            << fen << " scores " << pos.score << ", mirrored " << mirrored << " " << mir.score;
+        EXPECT_TRUE(bishop) << fen << ": line points " << pos.lines[0] << "/" << pos.lines[1]
+                            << ", mirrored " << mir.lines[1] << "/" << mir.lines[0];
+        const int own[2] = { mir.lines[0], mir.lines[1] };
+        const int swapped[2] = { pos.lines[1], pos.lines[0] };
+        int ks_own[2], ks_swapped[2];
+        king_safety_with(own, ks_own);
+        king_safety_with(swapped, ks_swapped);
+        EXPECT_EQ(mir.balance, pos.balance) << fen;
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(mir.plus[c], pos.plus[c ^ 1]) << fen << " colour " << c;
+            EXPECT_EQ(mir.minus[c] - ks_own[c] + ks_swapped[c], pos.minus[c ^ 1]) << fen << " colour " << c;
+        }
+        // The mirror's score with the position's line points: its sum moves by the
+        // change of the penalties, before the halving, which may have applied.
+        const int s = side, x = xside;
+        const int shift = (ks_swapped[x] - ks_own[x]) - (ks_swapped[s] - ks_own[s]);
+        bool explained = false;
+        for (int before : { mir.score, 2 * mir.score, 2 * mir.score + 1, 2 * mir.score - 1 })
+            if (board.low_force_halving(before) == mir.score && board.low_force_halving(before + shift) == pos.score)
+                explained = true;
+        EXPECT_TRUE(explained) << fen << " scores " << pos.score << ", mirrored " << mirrored << " "
+                               << mir.score << ", line points move it by " << shift;
     }
-    std::cout << "[          ] " << fens.size() << " positions, " << differing
-              << " differing where the rules are not colour-symmetric\n";
+    std::cout << "[          ] " << fens.size() << " positions: " << rotated << " lone-pawn races turned round, "
+              << without_rook_trap << " compared without rook_trapped, " << lines_recomputed
+              << " with the king safety recomputed on the position's line points\n";
 }
 
 // A hit restores exactly what a miss computes, and a stale entry of another

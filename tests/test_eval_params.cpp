@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "eval/eval.h"
@@ -70,11 +72,14 @@ long long get(const param_ref& p)
                          : *static_cast<const int*>(p.target);
 }
 
-// Files of this test live in their own temporary directory.
+// Files of this test live in the temporary directory until the case ends.
+std::vector<std::string> written_files;
+
 std::string temp_file(const std::string& name, const std::string& text)
 {
     const std::string path = testing::TempDir() + "zorq_ini_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
+    written_files.push_back(path);
     return path;
 }
 
@@ -91,6 +96,11 @@ std::string pairs(int first, int last, int offset, const char* label = nullptr)
 class IniFile : public testing::Test {
 protected:
     void SetUp() override { restore(); }
+    void TearDown() override
+    {
+        for (const std::string& f : written_files) std::remove(f.c_str());
+        written_files.clear();
+    }
     static void restore()
     {
         for (const param_ref& p : all_params) {

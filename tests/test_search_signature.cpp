@@ -1,7 +1,8 @@
-// Regression signature: the benchmark's positions searched from empty tables to
-// iteration index 2. The node total changes only when the search's behaviour
-// changes (evaluation and move ordering included); a difference between the
-// Release and the sanitizer build betrays undefined behaviour.
+// Regression signatures: the benchmark's positions searched from empty tables to
+// iteration index 2, and its deeper second signature. A node total changes only
+// when the search's behaviour changes (evaluation and move ordering included); a
+// difference between the Release and the sanitizer build betrays undefined
+// behaviour.
 #include <cstdint>
 
 #include "../bench/search_positions.h"
@@ -29,6 +30,33 @@ TEST_F(SignatureTest, NodeTotalOfTheBenchmarkPositions)
         total += nodes + qnodes;
     }
     EXPECT_EQ(total, expected_signature);
+}
+
+// The benchmark's second signature: deeper searches whose trees hold internal
+// iterative deepening and reduced null-move searches, and a search under a spent
+// budget with one overtime (search_positions.h says which path each part takes).
+constexpr std::int64_t expected_deep_signature = 616931;
+
+std::int64_t searched(const char* fen, int reg_time, int ovr_time)
+{
+    board.setup(fen);   // empties both tables
+    ::testing::internal::CaptureStdout();
+    const cMOVE m = think(reg_time, ovr_time, deep_idepth, nullptr);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(m.to, no_square) << fen;
+    return nodes + qnodes;
+}
+
+TEST_F(SignatureTest, DeepNodeTotalOfTheBenchmark)
+{
+    hashtable.resize(0xFFFFF);
+    post = 0;
+    std::int64_t total = 0;
+    for (const char* fen : deep_positions) total += searched(fen, 1 << 30, 0);
+    const std::int64_t stopped = searched(overtime_position, overtime_budget, overtime_extra);
+    EXPECT_EQ(stopsearch, 1) << "the overtime ran out at a clock look";
+    EXPECT_EQ(idepth, 0);
+    EXPECT_EQ(total + stopped, expected_deep_signature);
 }
 
 } // namespace
