@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         const std::int64_t want = quick ? c.quick_leaves : c.leaves;
         board.setup(c.fen);
         const long t0 = ticks();
-        const std::int64_t got = perft(depth);
+        const std::int64_t got = perft(depth).value_or(-1);
         const long ms = ticks() - t0;
         const double rate = ms > 0 ? static_cast<double>(got) * 1000.0 / ms : 0.0;
         std::printf("%s\n  depth %d: %lld leaves in %ld ms, %.0f leaves/s%s\n", c.fen, depth,

@@ -3,68 +3,59 @@
 
 namespace {
 
-// One walk serves both drawing and withdrawing a man's map, so the two can never
-// disagree about which squares he reaches. The steps are compile-time constants
-// in delta's order, which keeps the walk free of table loads.
-template <bool Set>
-inline void mark(unsigned* attacks, int t, unsigned bit)
-{
-    if constexpr (Set) attacks[t] |= bit;
-    else attacks[t] &= ~bit;
-}
+// The squares a man reaches, marked with his bit. The steps are compile-time
+// constants in delta's order, which keeps the walk free of table loads.
+inline void mark(unsigned* attacks, int t, unsigned bit) { attacks[t] |= bit; }
 
-template <bool Set, int... Steps>
+template <int... Steps>
 inline void leaps(unsigned* attacks, int sq, unsigned bit)
 {
-    ((onboard(sq + Steps) ? mark<Set>(attacks, sq + Steps, bit) : void()), ...);
+    ((onboard(sq + Steps) ? mark(attacks, sq + Steps, bit) : void()), ...);
 }
 
-template <bool Set, int Step>
+template <int Step>
 inline void ray(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
 {
     for (int t = sq + Step; onboard(t); t += Step) {
-        mark<Set>(attacks, t, bit);
+        mark(attacks, t, bit);
         if (squares[t].type != pt_empty) break;
     }
 }
 
-template <bool Set>
 inline void diagonals(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
 {
-    ray<Set, -17>(attacks, squares, sq, bit);
-    ray<Set, -15>(attacks, squares, sq, bit);
-    ray<Set, 17>(attacks, squares, sq, bit);
-    ray<Set, 15>(attacks, squares, sq, bit);
+    ray<-17>(attacks, squares, sq, bit);
+    ray<-15>(attacks, squares, sq, bit);
+    ray<17>(attacks, squares, sq, bit);
+    ray<15>(attacks, squares, sq, bit);
 }
 
-template <bool Set>
 inline void straights(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
 {
-    ray<Set, -1>(attacks, squares, sq, bit);
-    ray<Set, -16>(attacks, squares, sq, bit);
-    ray<Set, 1>(attacks, squares, sq, bit);
-    ray<Set, 16>(attacks, squares, sq, bit);
+    ray<-1>(attacks, squares, sq, bit);
+    ray<-16>(attacks, squares, sq, bit);
+    ray<1>(attacks, squares, sq, bit);
+    ray<16>(attacks, squares, sq, bit);
 }
 
 static_assert(delta[0] == -17 && delta[3] == 15 && delta[4] == -1 && delta[7] == 16 &&
               delta[8] == -18 && delta[15] == 14);
 
-template <bool Set>
 inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, int type,
                   unsigned bit)
 {
     switch (type) {
-    case pt_king: leaps<Set, -17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit); break;
+    case pt_king: leaps<-17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit); break;
     case pt_queen:
-        diagonals<Set>(attacks, squares, sq, bit);
-        straights<Set>(attacks, squares, sq, bit);
+        diagonals(attacks, squares, sq, bit);
+        straights(attacks, squares, sq, bit);
         break;
-    case pt_rook: straights<Set>(attacks, squares, sq, bit); break;
-    case pt_bishop: diagonals<Set>(attacks, squares, sq, bit); break;
-    case pt_knight: leaps<Set, -18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit); break;
+    case pt_rook: straights(attacks, squares, sq, bit); break;
+    case pt_bishop: diagonals(attacks, squares, sq, bit); break;
+    case pt_knight: leaps<-18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit); break;
     case pt_pawn:
-        if (color == c_white) leaps<Set, -17, -15>(attacks, sq, bit);
-        else leaps<Set, 17, 15>(attacks, sq, bit);
+        if (color == c_white) leaps<-17, -15>(attacks, sq, bit);
+        else leaps<17, 15>(attacks, sq, bit);
         break;
     default: break;
     }
@@ -74,12 +65,7 @@ inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, 
 
 void cBOARD::setaffected(int sq, int color, int type, unsigned bit)
 {
-    trace<true>(attacks, squares, sq, color, type, bit);
-}
-
-void cBOARD::clraffected(int sq, int color, int type, unsigned bit)
-{
-    trace<false>(attacks, squares, sq, color, type, bit);
+    trace(attacks, squares, sq, color, type, bit);
 }
 
 // The set bits white half first, each half from its lowest bit up.
@@ -90,7 +76,7 @@ void cBOARD::set_all(unsigned bits)
         bits &= bits - 1;
         const int c = n >> 4;
         const int sq = plist[c][n & 15];
-        trace<true>(attacks, squares, sq, c, squares[sq].type, 1u << n);
+        trace(attacks, squares, sq, c, squares[sq].type, 1u << n);
     }
 }
 

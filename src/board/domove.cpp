@@ -1,23 +1,9 @@
 // Making a move: the incremental update of the one position, which is at the
 // same time the engine's legality test.
 #include "board/board.h"
+#include "board/move_rules.h"
 
 namespace {
-
-constexpr cSQUARE empty_square{};
-
-// The man a move type promotes to, or -1 when it promotes nothing.
-constexpr int promo_piece[16] = { -1, -1, pt_queen, pt_queen, -1, -1, -1, -1,
-                                  -1, pt_rook, pt_bishop, pt_knight, pt_rook, pt_bishop, pt_knight, -1 };
-
-// Rook corner and destination of a castling move, by colour and wing.
-struct rookmove {
-    int corner, dest, keep, mark;
-};
-constexpr rookmove castle_rook[2][2] = {
-    { { 0x77, 0x75, 0xFC, castled_wk }, { 0x70, 0x73, 0xFC, castled_wq } },
-    { { 0x07, 0x05, 0xF3, castled_bk }, { 0x00, 0x03, 0xF3, castled_bq } },
-};
 
 // Castling is never refused: the generators emit it only when king and path are safe.
 int castle_move(cBOARD& b, cMOVE* m)

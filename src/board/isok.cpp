@@ -50,22 +50,19 @@ constexpr int men_of(std::uint64_t t) { return static_cast<int>(t >> 33 & 0x7F);
 // slot from 1 to 15.
 bool consistent(const cBOARD& b)
 {
-    std::uint64_t k = 0, w = 0, bl = 0;
+    if (hash() != key) return false;
+    std::uint64_t w = 0, bl = 0;
     for (int row = 0; row < 8; ++row) {
         const cSQUARE* r = b.squares + row * 16;
-        const std::uint64_t(*z)[24] = zsquare + row * 8;
         for (int f = 0; f < 8; ++f) {
             const unsigned c = static_cast<unsigned>(r[f].color);
             const unsigned t = static_cast<unsigned>(r[f].type);
             const unsigned col = (c < 2 ? c : 2) * 8 + (t < 8 ? t : 7);
-            k ^= z[f][col];
             w += tally.of[0][col];
             bl += tally.of[1][col];
         }
     }
-    k ^= zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
-    if (side == c_black) k = ~k;
-    if (k != key || w >= poison) return false;
+    if (w >= poison) return false;
 
     // The lists. A slot off the board reads the record of a8 and counts as a
     // fault anyway.
@@ -91,20 +88,8 @@ bool consistent(const cBOARD& b)
 // The checks one by one, in their fixed order: the code of the first failure.
 int first_failure(const cBOARD& b)
 {
-    // 1. the key from scratch. Out-of-range records are clamped onto the zero rows
-    // rather than used as indices; step 3 reports them.
-    std::uint64_t k = 0;
-    for (int row = 0; row < 8; ++row) {
-        for (int f = 0; f < 8; ++f) {
-            const cSQUARE& s = b.squares[row * 16 + f];
-            const unsigned c = static_cast<unsigned>(s.color);
-            const unsigned t = static_cast<unsigned>(s.type);
-            k ^= zsquare[row * 8 + f][(c < 2 ? c : 2) * 8 + (t < 8 ? t : 7)];
-        }
-    }
-    k ^= zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
-    if (side == c_black) k = ~k;
-    if (k != key) return 11;
+    // 1. the key from scratch
+    if (square_key() != key) return 11;
 
     // 2. piece lists
     for (int c = 0; c < 2; ++c) {

@@ -7,12 +7,6 @@ namespace {
 
 int draws = 0;   // rand64's counter: draws made so far
 
-// The record's column in zsquare; unsigned, so the index needs no widening.
-inline unsigned zslot(const cSQUARE& s)
-{
-    return static_cast<unsigned>(s.color) * 8 + static_cast<unsigned>(s.type);
-}
-
 } // namespace
 
 std::uint64_t zsquare[64][24];
@@ -23,22 +17,27 @@ std::uint64_t rand64()
     return random_numbers[draws++];
 }
 
-// The key from scratch. Runs after every move made and taken back, so it walks
-// the 64 squares row by row without a branch per square.
-std::uint64_t hash()
+// Walks the 64 squares row by row without a branch per square. Out-of-range
+// records are clamped onto the zero rows rather than used as indices.
+std::uint64_t square_key()
 {
     std::uint64_t k0 = 0, k1 = 0;
     for (int row = 0; row < 8; ++row) {
         const cSQUARE* s = board.squares + row * 16;
         const std::uint64_t(*z)[24] = zsquare + row * 8;
         for (int f = 0; f < 8; f += 2) {
-            k0 ^= z[f][zslot(s[f])];
-            k1 ^= z[f + 1][zslot(s[f + 1])];
+            const unsigned c0 = static_cast<unsigned>(s[f].color), t0 = static_cast<unsigned>(s[f].type);
+            const unsigned c1 = static_cast<unsigned>(s[f + 1].color), t1 = static_cast<unsigned>(s[f + 1].type);
+            k0 ^= z[f][(c0 < 2 ? c0 : 2) * 8 + (t0 < 8 ? t0 : 7)];
+            k1 ^= z[f + 1][(c1 < 2 ? c1 : 2) * 8 + (t1 < 8 ? t1 : 7)];
         }
     }
-    const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[enpassant];
+    const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
     return side == c_black ? ~k : k;
 }
+
+// The key from scratch. Runs after every move made and taken back.
+std::uint64_t hash() { return square_key(); }
 
 // The draw order is fixed: the opening book and every stored key depend on it.
 // Each square pairs the white man of type k with the black man of type 5 - k on

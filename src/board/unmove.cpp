@@ -1,14 +1,6 @@
 // Taking back the last move: domove in reverse, driven by its history record.
 #include "board/board.h"
-
-namespace {
-
-constexpr cSQUARE empty_square{};
-
-constexpr int promo_piece[16] = { -1, -1, pt_queen, pt_queen, -1, -1, -1, -1,
-                                  -1, pt_rook, pt_bishop, pt_knight, pt_rook, pt_bishop, pt_knight, -1 };
-
-} // namespace
+#include "board/move_rules.h"
 
 void cBOARD::unmove()
 {
@@ -38,13 +30,11 @@ void cBOARD::unmove()
     plist[c][s] = from;
     if (mt == mt_castle_short || mt == mt_castle_long) {
         squares[to] = e.captured;
-        static constexpr int corner[2][2] = { { 0x77, 0x70 }, { 0x07, 0x00 } };
-        static constexpr int dest[2][2] = { { 0x75, 0x73 }, { 0x05, 0x03 } };
-        const int w = mt == mt_castle_long;
-        const cSQUARE rook = squares[dest[side][w]];
-        squares[corner[side][w]] = rook;
-        squares[dest[side][w]] = e.captured;
-        plist[c][rook.index] = corner[side][w];
+        const rookmove& rm = castle_rook[side][mt == mt_castle_long];
+        const cSQUARE rook = squares[rm.dest];
+        squares[rm.corner] = rook;
+        squares[rm.dest] = e.captured;
+        plist[c][rook.index] = rm.corner;
     } else {
         const int pp = promo_piece[mt];
         if (pp >= 0) {

@@ -205,11 +205,12 @@ void cmd_perft(int depth)
         return;
     }
     const long start = ticks();
-    const std::int64_t n = perft(depth);
-    if (n < 0) {
+    const std::optional<std::int64_t> counted = perft(depth);
+    if (!counted) {
         std::puts("depth too large for the move lists");
         return;
     }
+    const std::int64_t n = *counted;
     nodes = n;
     const long first_reading = ticks();
     const long second_reading = ticks();
