@@ -22,8 +22,9 @@ int castle_move(cBOARD& b, cMOVE* m)
     // 2. the record first: nothing can refuse the move now
     b.hist.push(m, empty_square, A);
 
-    // 3. withdraw, move king and rook, redraw
-    b.clear_all(A);
+    // 3. withdraw, move king and rook, redraw (the men whose maps can change)
+    const unsigned E = sliders_in(b, A) | pbit(c, king.index) | pbit(c, rook.index);
+    b.clear_all(E);
     b.squares[to] = king;
     b.squares[from] = empty_square;
     b.plist[c][king.index] = to;
@@ -33,7 +34,7 @@ int castle_move(cBOARD& b, cMOVE* m)
     castle = (castle & rm.keep) | rm.mark;
     fifty = 0;
     enpassant = 0;
-    b.set_all(A);
+    b.set_all(E);
 
     // 4. the key, the side, the check against a full recomputation
     const int kz = c * 6 + pt_king, rz = c * 6 + pt_rook;
@@ -95,10 +96,12 @@ int cBOARD::domove(cMOVE* m)
     } else {
         A = attacks[from] | attacks[to] | mbit;
     }
-    const unsigned A1 = A & ~tbit;
+    // Of A only the men whose maps can change are withdrawn and drawn again.
+    const unsigned E = sliders_in(*this, A) | mbit | tbit;
+    const unsigned E1 = E & ~tbit;
 
     // 3. withdraw A on the old board; 4. move the men
-    clear_all(A);
+    clear_all(E);
     const int pp = promo_piece[mt];
     const int nt = pp < 0 ? mover.type : pp;
     squares[to] = mover;
@@ -111,9 +114,9 @@ int cBOARD::domove(cMOVE* m)
     }
 
     // 5. redraw the opponent's men; 6. is the own king attacked?
-    set_all(A1 & mask[c]);
+    set_all(E1 & mask[c]);
     if (attacks[plist[c][0]] & mask[c]) {
-        clear_all(A1 & mask[c]);
+        clear_all(E1 & mask[c]);
         squares[from] = mover;
         plist[c][s] = from;
         if (mt == mt_ep) {
@@ -123,12 +126,12 @@ int cBOARD::domove(cMOVE* m)
             squares[to] = taken;   // the empty record for a move that takes nothing
         }
         if (tbit) plist[opp][taken.index] = x;
-        set_all(A);
+        set_all(E);
         return 0;
     }
 
     // 7. redraw the own men; 8. the record
-    set_all(A & mask[opp]);
+    set_all(E & mask[opp]);
     hist.push(m, taken, A);
 
     // 9.-11. fifty counter, en-passant square, castling rights

@@ -24,10 +24,13 @@ extern char buffer[256];   // shared scratch text (ini reader, command loop)
 extern std::uint64_t zcastle[16];
 extern std::uint64_t zenpassant[128];
 extern std::uint64_t zobrist[12][128];
-// zobrist regrouped for the key scans: [on-board square a8..h1 as 0..63]
-// [colour * 8 + type], 0 for every empty or impossible record, so that a scan
-// takes one table load per square without a branch (filled by init_key_tables).
+// zobrist regrouped for the key scans, 0 for every empty or impossible record
+// (filled by init_key_tables). zsquare: [on-board square a8..h1 as 0..63]
+// [colour * 8 + type], one load per square without a branch. zman: [colour]
+// [type][square & 0x7F], for the walk over the piece lists, where a free slot
+// (no_square) lands on an off-board zero.
 extern std::uint64_t zsquare[64][24];
+extern std::uint64_t zman[2][8][128];
 extern int pseudoe[256];
 extern int manhattan[256];
 

@@ -10,6 +10,7 @@ int draws = 0;   // rand64's counter: draws made so far
 } // namespace
 
 std::uint64_t zsquare[64][24];
+std::uint64_t zman[2][8][128];
 
 std::uint64_t rand64()
 {
@@ -36,8 +37,24 @@ std::uint64_t square_key()
     return side == c_black ? ~k : k;
 }
 
-// The key from scratch. Runs after every move made and taken back.
-std::uint64_t hash() { return square_key(); }
+static_assert(!onboard(no_square & 0x7F), "a free slot must land on an off-board zero of zman");
+
+// The key from scratch, from the men the piece lists hold: at most 32 of them
+// instead of 64 square records, and it runs after every move made and taken back.
+// On a consistent board (isok) it equals square_key().
+std::uint64_t hash()
+{
+    const cSQUARE* s = board.squares;
+    std::uint64_t k0 = zcastle[castle & 15] ^ zenpassant[enpassant], k1 = 0;
+    for (int slot = 0; slot < 16; ++slot) {
+        const unsigned w = static_cast<unsigned>(board.plist[0][slot]) & 0x7F;
+        const unsigned b = static_cast<unsigned>(board.plist[1][slot]) & 0x7F;
+        k0 ^= zman[0][static_cast<unsigned>(s[w].type) & 7][w];
+        k1 ^= zman[1][static_cast<unsigned>(s[b].type) & 7][b];
+    }
+    const std::uint64_t k = k0 ^ k1;
+    return side == c_black ? ~k : k;
+}
 
 // The draw order is fixed: the opening book and every stored key depend on it.
 // Each square pairs the white man of type k with the black man of type 5 - k on
@@ -60,6 +77,9 @@ void init_key_tables()
             zsquare[i][z] = c < 2 && t < 6 ? zobrist[c * 6 + t][sq] : 0;
         }
     }
+    for (int c = 0; c < 2; ++c)
+        for (int t = 0; t < 8; ++t)
+            for (int sq = 0; sq < 128; ++sq) zman[c][t][sq] = t < 6 && onboard(sq) ? zobrist[c * 6 + t][sq] : 0;
 }
 
 void init_pseudoe()

@@ -154,8 +154,10 @@ void cBOARD::setup(const char* fen)
     castle = castle_consistent(rights);
     enpassant = enpassant_consistent(ep);
 
-    // 3. - 4. key and attack maps from scratch
-    key = hash();
+    // 3. - 4. key and attack maps from scratch. The text can put on the board a
+    // king the list does not hold (a second one), so the key comes from the
+    // squares, as the consistency check computes it.
+    key = square_key();
     redraw_attacks();
 
     // 5. - 7. a new position starts with empty search tables

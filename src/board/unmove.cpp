@@ -17,7 +17,9 @@ void cBOARD::unmove()
     const int c = mover.color, opp = c ^ 1, s = mover.index;
     const int k = e.captured.index;
     const unsigned tbit = k <= 15 ? pbit(opp, k) : 0;
-    const unsigned A = e.affected;
+    // Of the affected set only the men whose maps the move changed: the sliders
+    // and, whatever their type, the mover and the taken man.
+    const unsigned A = sliders_in(*this, e.affected & ~tbit) | pbit(c, s) | tbit;
 
     // 4. the side back; 5. withdraw the men of A still on the board
     side ^= 1;
