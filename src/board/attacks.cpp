@@ -4,25 +4,30 @@
 namespace {
 
 // The squares a man reaches, marked with his bit. The steps are compile-time
-// constants in delta's order, which keeps the walk free of table loads.
-inline void mark(unsigned* attacks, int t, unsigned bit) { attacks[t] |= bit; }
+// constants in delta's order, which keeps the walk free of table loads. Squares
+// are unsigned machine words here: a step off either edge still fails the 0x88
+// test (the low byte is the same), and the index needs no sign extension.
+using sqw = std::size_t;
+
+constexpr bool on(sqw t) { return (t & 0x88) == 0; }
 
 template <int... Steps>
-inline void leaps(unsigned* attacks, int sq, unsigned bit)
+inline void leaps(unsigned* attacks, sqw sq, unsigned bit)
 {
-    ((onboard(sq + Steps) ? mark(attacks, sq + Steps, bit) : void()), ...);
+    ((on(sq + static_cast<sqw>(Steps)) ? void(attacks[sq + static_cast<sqw>(Steps)] |= bit) : void()),
+     ...);
 }
 
 template <int Step>
-inline void ray(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
+inline void ray(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
-    for (int t = sq + Step; onboard(t); t += Step) {
-        mark(attacks, t, bit);
+    for (sqw t = sq + static_cast<sqw>(Step); on(t); t += static_cast<sqw>(Step)) {
+        attacks[t] |= bit;
         if (squares[t].type != pt_empty) break;
     }
 }
 
-inline void diagonals(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
+inline void diagonals(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
     ray<-17>(attacks, squares, sq, bit);
     ray<-15>(attacks, squares, sq, bit);
@@ -30,7 +35,7 @@ inline void diagonals(unsigned* attacks, const cSQUARE* squares, int sq, unsigne
     ray<15>(attacks, squares, sq, bit);
 }
 
-inline void straights(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
+inline void straights(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
     ray<-1>(attacks, squares, sq, bit);
     ray<-16>(attacks, squares, sq, bit);
@@ -41,7 +46,7 @@ inline void straights(unsigned* attacks, const cSQUARE* squares, int sq, unsigne
 static_assert(delta[0] == -17 && delta[3] == 15 && delta[4] == -1 && delta[7] == 16 &&
               delta[8] == -18 && delta[15] == 14);
 
-inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, int type,
+inline void trace(unsigned* attacks, const cSQUARE* squares, sqw sq, int color, int type,
                   unsigned bit)
 {
     switch (type) {
@@ -65,18 +70,18 @@ inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, 
 
 void cBOARD::setaffected(int sq, int color, int type, unsigned bit)
 {
-    trace(attacks, squares, sq, color, type, bit);
+    trace(attacks, squares, static_cast<unsigned>(sq), color, type, bit);
 }
 
 // The set bits white half first, each half from its lowest bit up.
 void cBOARD::set_all(unsigned bits)
 {
     while (bits) {
-        const int n = __builtin_ctz(bits);
+        const unsigned n = static_cast<unsigned>(__builtin_ctz(bits));
         bits &= bits - 1;
-        const int c = n >> 4;
-        const int sq = plist[c][n & 15];
-        trace(attacks, squares, sq, c, squares[sq].type, 1u << n);
+        const unsigned c = n >> 4;
+        const sqw sq = static_cast<unsigned>(plist[c][n & 15]);
+        trace(attacks, squares, sq, static_cast<int>(c), squares[sq].type, 1u << n);
     }
 }
 

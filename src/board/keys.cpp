@@ -42,15 +42,17 @@ static_assert(!onboard(no_square & 0x7F), "a free slot must land on an off-board
 // The key from scratch, from the men the piece lists hold: at most 32 of them
 // instead of 64 square records, and it runs after every move made and taken back.
 // On a consistent board (isok) it equals square_key().
-std::uint64_t hash()
+__attribute__((optimize("no-tree-vectorize"))) std::uint64_t hash()
 {
     const cSQUARE* s = board.squares;
     std::uint64_t k0 = zcastle[castle & 15] ^ zenpassant[enpassant], k1 = 0;
+    // A plain loop of scalar loads: unrolled or vectorised it costs more.
+#pragma GCC unroll 4
     for (int slot = 0; slot < 16; ++slot) {
-        const unsigned w = static_cast<unsigned>(board.plist[0][slot]) & 0x7F;
-        const unsigned b = static_cast<unsigned>(board.plist[1][slot]) & 0x7F;
-        k0 ^= zman[0][static_cast<unsigned>(s[w].type) & 7][w];
-        k1 ^= zman[1][static_cast<unsigned>(s[b].type) & 7][b];
+        const std::size_t w = static_cast<std::size_t>(board.plist[0][slot]) & 0x7F;
+        const std::size_t b = static_cast<std::size_t>(board.plist[1][slot]) & 0x7F;
+        k0 ^= zman[0][static_cast<std::size_t>(s[w].type) & 7][w];
+        k1 ^= zman[1][static_cast<std::size_t>(s[b].type) & 7][b];
     }
     const std::uint64_t k = k0 ^ k1;
     return side == c_black ? ~k : k;
