@@ -27,10 +27,10 @@ extern std::uint64_t zobrist[12][128];
 // zobrist regrouped for the key scans, 0 for every empty or impossible record
 // (filled by init_key_tables). zsquare: [on-board square a8..h1 as 0..63]
 // [colour * 8 + type], one load per square without a branch. zman: [colour]
-// [type][square & 0x7F], for the walk over the piece lists, where a free slot
+// [square & 0x7F][type], for the walk over the piece lists, where a free slot
 // (no_square) lands on an off-board zero.
 extern std::uint64_t zsquare[64][24];
-extern std::uint64_t zman[2][8][128];
+extern std::uint64_t zman[2][128][8];
 extern int pseudoe[256];
 extern int manhattan[256];
 

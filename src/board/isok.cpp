@@ -35,7 +35,7 @@ bool consistent(const cBOARD& b)
             const unsigned tt = held ? t : unsigned{pt_empty};
             mat[c] += matval[tt];
             frc[c] += forceval[tt];
-            k ^= zman[c][tt][on ? sq : 0];
+            k ^= zman[c][on ? sq : 0][tt];
         }
     }
     if (side == c_black) k = ~k;

@@ -10,7 +10,7 @@ int draws = 0;   // rand64's counter: draws made so far
 } // namespace
 
 std::uint64_t zsquare[64][24];
-std::uint64_t zman[2][8][128];
+std::uint64_t zman[2][128][8];
 
 std::uint64_t rand64()
 {
@@ -51,8 +51,8 @@ __attribute__((optimize("no-tree-vectorize"))) std::uint64_t hash()
     for (int slot = 0; slot < 16; ++slot) {
         const std::size_t w = static_cast<std::size_t>(board.plist[0][slot]) & 0x7F;
         const std::size_t b = static_cast<std::size_t>(board.plist[1][slot]) & 0x7F;
-        k0 ^= zman[0][static_cast<std::size_t>(s[w].type) & 7][w];
-        k1 ^= zman[1][static_cast<std::size_t>(s[b].type) & 7][b];
+        k0 ^= zman[0][w][static_cast<std::size_t>(s[w].type) & 7];
+        k1 ^= zman[1][b][static_cast<std::size_t>(s[b].type) & 7];
     }
     const std::uint64_t k = k0 ^ k1;
     return side == c_black ? ~k : k;
@@ -81,7 +81,7 @@ void init_key_tables()
     }
     for (int c = 0; c < 2; ++c)
         for (int t = 0; t < 8; ++t)
-            for (int sq = 0; sq < 128; ++sq) zman[c][t][sq] = t < 6 && onboard(sq) ? zobrist[c * 6 + t][sq] : 0;
+            for (int sq = 0; sq < 128; ++sq) zman[c][sq][t] = t < 6 && onboard(sq) ? zobrist[c * 6 + t][sq] : 0;
 }
 
 void init_pseudoe()
