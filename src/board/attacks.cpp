@@ -49,20 +49,19 @@ static_assert(delta[0] == -17 && delta[3] == 15 && delta[4] == -1 && delta[7] ==
 inline void trace(unsigned* attacks, const cSQUARE* squares, sqw sq, int color, int type,
                   unsigned bit)
 {
-    switch (type) {
-    case pt_king: leaps<-17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit); break;
-    case pt_queen:
-        diagonals(attacks, squares, sq, bit);
-        straights(attacks, squares, sq, bit);
-        break;
-    case pt_rook: straights(attacks, squares, sq, bit); break;
-    case pt_bishop: diagonals(attacks, squares, sq, bit); break;
-    case pt_knight: leaps<-18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit); break;
-    case pt_pawn:
+    // Tests in place of a jump table: queen and bishop share the diagonals, queen
+    // and rook the straights, and the branches predict better than one jump.
+    const unsigned t = static_cast<unsigned>(type);
+    if (t - pt_queen < 3u) {
+        if (t != pt_rook) diagonals(attacks, squares, sq, bit);
+        if (t != pt_bishop) straights(attacks, squares, sq, bit);
+    } else if (t == pt_pawn) {
         if (color == c_white) leaps<-17, -15>(attacks, sq, bit);
         else leaps<17, 15>(attacks, sq, bit);
-        break;
-    default: break;
+    } else if (t == pt_knight) {
+        leaps<-18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit);
+    } else if (t == pt_king) {
+        leaps<-17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit);
     }
 }
 
