@@ -5,44 +5,50 @@
 
 namespace {
 
-// One pass over the piece lists, and a count of the occupied squares, that
-// proves the board consistent in the usual case. It is stricter than the
-// ordered checks (it also wants each king in slot 0 and no other king), and
-// whenever it cannot vouch for the board the ordered checks run and give the
-// code. Why it suffices: every listed man is a distinct square of the list's
-// colour carrying that slot, so when the listed men are as many as the
-// occupied squares, every man on the board is listed under his own index and
-// the sums over the lists are the sums over the board; with slot 0 held by the
-// one king, every other man has a slot from 1 to 15.
+// One colour's list, when every slot is free or holds a man of the colour under
+// that slot (the king in slot 0, no king elsewhere): adds its men's material and
+// force and how many it lists. False at the first slot that does not. The
+// branches are taken only on a broken list, so a sound board predicts them all.
+template <int C>
+inline bool list_holds(const cBOARD& b, int& material, int& frc, int& listed)
+{
+    const unsigned king = static_cast<unsigned>(b.plist[C][0]);
+    if ((king & ~0x77u) != 0) return false;   // off the board, past h1, or free
+    const cSQUARE& k = b.squares[king];
+    if (k.color != C || k.index != 0 || k.type != pt_king) return false;
+    int n = 1;
+    for (int slot = 1; slot < 16; ++slot) {
+        const unsigned u = static_cast<unsigned>(b.plist[C][slot]);
+        if (u == no_square) continue;
+        if ((u & ~0x77u) != 0) return false;
+        const cSQUARE& s = b.squares[u];
+        const unsigned t = static_cast<unsigned>(s.type);
+        if (s.color != C || s.index != slot || t - 1u >= 5u) return false;   // queen .. pawn
+        material += matval[t];
+        frc += forceval[t];
+        ++n;
+    }
+    listed += n;
+    return true;
+}
+
+// A pass that proves the board consistent in the usual case: the lists, the
+// key from them (hash()), and a count of the occupied squares. It is stricter
+// than the ordered checks (it also wants each king in slot 0 and no other
+// king), and whenever it cannot vouch for the board the ordered checks run and
+// give the code. Why it suffices: every listed man is a distinct square of the
+// list's colour carrying that slot, so when the listed men are as many as the
+// occupied squares, every man on the board is listed under his own index, and
+// the key and the sums over the lists are those over the board; with slot 0
+// held by the one king, every other man has a slot from 1 to 15.
 bool consistent(const cBOARD& b)
 {
-    int listed = 0;
-    int mat[2] = {}, frc[2] = {};
-    bool fault = false;
-    std::uint64_t k = zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
-    for (int c = 0; c < 2; ++c) {
-        for (int slot = 0; slot < 16; ++slot) {
-            const int sq = b.plist[c][slot];
-            const bool free = sq == no_square;
-            const bool on = static_cast<unsigned>(sq) <= 0x77 && onboard(sq);
-            // A slot off the board reads the record of a8 and counts as a fault anyway.
-            const cSQUARE& s = b.squares[on ? sq : 0];
-            const unsigned t = static_cast<unsigned>(s.type);
-            const bool held = on && s.color == c && s.index == slot && t <= pt_pawn &&
-                              (slot == 0) == (t == pt_king);
-            fault |= !(free || held) || (slot == 0 && !held);
-            listed += held;
-            const unsigned tt = held ? t : unsigned{pt_empty};
-            mat[c] += matval[tt];
-            frc[c] += forceval[tt];
-            k ^= zman[c][on ? sq : 0][tt];
-        }
-    }
-    if (side == c_black) k = ~k;
-    if (fault || k != key || mat[0] != b.material[0] || mat[1] != b.material[1] ||
-        frc[0] != force[0] || frc[1] != force[1])
+    int mat[2] = {}, frc[2] = {}, listed = 0;
+    if (!list_holds<c_white>(b, mat[0], frc[0], listed) || !list_holds<c_black>(b, mat[1], frc[1], listed))
         return false;
-
+    if (mat[0] != b.material[0] || mat[1] != b.material[1] || frc[0] != force[0] || frc[1] != force[1] ||
+        hash() != key)
+        return false;
     int occupied = 0;
     for (int row = 0; row < 128; row += 16)
         for (int f = 0; f < 8; ++f) occupied += b.squares[row + f].type != pt_empty;
