@@ -42,11 +42,11 @@ static_assert(!onboard(no_square & 0x7F), "a free slot must land on an off-board
 // The key from scratch, from the men the piece lists hold: at most 32 of them
 // instead of 64 square records, and it runs after every move made and taken back.
 // On a consistent board (isok) it equals square_key().
-__attribute__((optimize("no-tree-vectorize"))) std::uint64_t hash()
+std::uint64_t hash()
 {
     const cSQUARE* s = board.squares;
     std::uint64_t k0 = zcastle[castle & 15] ^ zenpassant[enpassant], k1 = 0;
-    // A plain loop of scalar loads: unrolled or vectorised it costs more.
+    // Scalar loads, unrolled a little: the walk is a chain of three dependent loads.
 #pragma GCC unroll 4
     for (int slot = 0; slot < 16; ++slot) {
         const std::size_t w = static_cast<std::size_t>(board.plist[0][slot]) & 0x7F;
