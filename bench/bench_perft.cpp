@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         const std::int64_t want = quick ? c.quick_leaves : c.leaves;
         board.setup(c.fen);
         const long t0 = ticks();
-        const std::int64_t got = perft(depth);
+        const std::int64_t got = perft(depth).value_or(-1);
         const long ms = ticks() - t0;
         const double rate = ms > 0 ? static_cast<double>(got) * 1000.0 / ms : 0.0;
         std::printf("bench_perft: position=%s depth=%d leaves=%lld ms=%ld leaves_per_second=%.0f "

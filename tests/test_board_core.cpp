@@ -95,7 +95,7 @@ TEST_F(AttackTest, ClearAllAndSetAllAreInverse)
 
 class IsokTest : public BoardTest {
 protected:
-    void rekey() { key = hash(); }
+    void rekey() { key = square_key(); }   // the key of the records as they stand
 };
 
 TEST_F(IsokTest, ConsistentPositions)

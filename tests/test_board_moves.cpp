@@ -63,6 +63,7 @@ struct walker {
             ++made;
             ASSERT_TRUE(attacks_match()) << "after move type " << int(m.type);
             ASSERT_EQ(board.isok(), 0);
+            ASSERT_EQ(hash(), square_key()) << "the list walk and the square scan disagree";
             ASSERT_EQ(board.hist.count, before.count + 1);
             ASSERT_EQ(ply, before.ply + 1);
             ASSERT_EQ(side, before.xside);

@@ -165,10 +165,11 @@ TEST_P(Legality, SetupIsSafeAndChecked)
 {
     board.setup(GetParam().fen);
     EXPECT_EQ(position_is_legal(), GetParam().legal);
-    EXPECT_EQ(key, hash());
+    EXPECT_EQ(key, square_key());
     EXPECT_TRUE(attacks_match());
     if (GetParam().legal) {
         EXPECT_EQ(board.isok(), 0);
+        EXPECT_EQ(key, hash());
     }
     // Whatever was read, what stands on the board is listed and counted.
     for (int c = 0; c < 2; ++c) {

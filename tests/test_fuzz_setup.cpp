@@ -87,7 +87,7 @@ TEST(FuzzSetup, AcceptedPositionsAreConsistentAndRoundTrip)
         char again[256];
         board.buildepd(again);
         ASSERT_STREQ(epd, again);
-        ASSERT_GE(perft(2), 0);
+        ASSERT_TRUE(perft(2).has_value());
         ASSERT_EQ(board.isok(), 0);
     }
     // the generator must reach the interesting case often

@@ -132,13 +132,13 @@ TEST_F(PerftTest, MatedAndStalematedSidesCountNothing)
     EXPECT_EQ(perft(2), 0);
 }
 
-// Lists and history bound the depth: refused with -1 before anything is made.
+// Lists and history bound the depth: refused, with no count, before anything is made.
 TEST_F(PerftTest, DepthBeyondTheListBoundsIsRefused)
 {
     set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
     const auto before = position_snapshot::take();
-    EXPECT_EQ(perft(max_lists - ply + 1), -1);
-    EXPECT_EQ(perft(1000), -1);
+    EXPECT_EQ(perft(max_lists - ply + 1), std::nullopt);
+    EXPECT_EQ(perft(1000), std::nullopt);
     EXPECT_TRUE(same_position(before, position_snapshot::take()));
     EXPECT_EQ(perft(3), 8902);
 }
@@ -212,7 +212,7 @@ TEST_F(PerftTest, InPlaceFormKeepsExactlyTheLegalMoves)
                              "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
                              "4k3/8/8/8/1b6/8/3P4/4K2r w - -" }) {
         set(fen);
-        const std::int64_t legal = perft(1);
+        const std::int64_t legal = perft(1).value();
         tree.gen();
         const auto before = position_snapshot::take();
         EXPECT_EQ(evasion_filter_inplace(), legal);

@@ -3,70 +3,65 @@
 
 namespace {
 
-// One walk serves both drawing and withdrawing a man's map, so the two can never
-// disagree about which squares he reaches. The steps are compile-time constants
-// in delta's order, which keeps the walk free of table loads.
-template <bool Set>
-inline void mark(unsigned* attacks, int t, unsigned bit)
+// The squares a man reaches, marked with his bit. The steps are compile-time
+// constants in delta's order, which keeps the walk free of table loads. Squares
+// are unsigned machine words here: a step off either edge still fails the 0x88
+// test (the low byte is the same), and the index needs no sign extension.
+using sqw = std::size_t;
+
+constexpr bool on(sqw t) { return (t & 0x88) == 0; }
+
+template <int... Steps>
+inline void leaps(unsigned* attacks, sqw sq, unsigned bit)
 {
-    if constexpr (Set) attacks[t] |= bit;
-    else attacks[t] &= ~bit;
+    ((on(sq + static_cast<sqw>(Steps)) ? void(attacks[sq + static_cast<sqw>(Steps)] |= bit) : void()),
+     ...);
 }
 
-template <bool Set, int... Steps>
-inline void leaps(unsigned* attacks, int sq, unsigned bit)
+template <int Step>
+inline void ray(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
-    ((onboard(sq + Steps) ? mark<Set>(attacks, sq + Steps, bit) : void()), ...);
-}
-
-template <bool Set, int Step>
-inline void ray(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
-{
-    for (int t = sq + Step; onboard(t); t += Step) {
-        mark<Set>(attacks, t, bit);
+    for (sqw t = sq + static_cast<sqw>(Step); on(t); t += static_cast<sqw>(Step)) {
+        attacks[t] |= bit;
         if (squares[t].type != pt_empty) break;
     }
 }
 
-template <bool Set>
-inline void diagonals(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
+inline void diagonals(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
-    ray<Set, -17>(attacks, squares, sq, bit);
-    ray<Set, -15>(attacks, squares, sq, bit);
-    ray<Set, 17>(attacks, squares, sq, bit);
-    ray<Set, 15>(attacks, squares, sq, bit);
+    ray<-17>(attacks, squares, sq, bit);
+    ray<-15>(attacks, squares, sq, bit);
+    ray<17>(attacks, squares, sq, bit);
+    ray<15>(attacks, squares, sq, bit);
 }
 
-template <bool Set>
-inline void straights(unsigned* attacks, const cSQUARE* squares, int sq, unsigned bit)
+inline void straights(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigned bit)
 {
-    ray<Set, -1>(attacks, squares, sq, bit);
-    ray<Set, -16>(attacks, squares, sq, bit);
-    ray<Set, 1>(attacks, squares, sq, bit);
-    ray<Set, 16>(attacks, squares, sq, bit);
+    ray<-1>(attacks, squares, sq, bit);
+    ray<-16>(attacks, squares, sq, bit);
+    ray<1>(attacks, squares, sq, bit);
+    ray<16>(attacks, squares, sq, bit);
 }
 
 static_assert(delta[0] == -17 && delta[3] == 15 && delta[4] == -1 && delta[7] == 16 &&
               delta[8] == -18 && delta[15] == 14);
 
-template <bool Set>
-inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, int type,
+inline void trace(unsigned* attacks, const cSQUARE* squares, sqw sq, int color, int type,
                   unsigned bit)
 {
-    switch (type) {
-    case pt_king: leaps<Set, -17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit); break;
-    case pt_queen:
-        diagonals<Set>(attacks, squares, sq, bit);
-        straights<Set>(attacks, squares, sq, bit);
-        break;
-    case pt_rook: straights<Set>(attacks, squares, sq, bit); break;
-    case pt_bishop: diagonals<Set>(attacks, squares, sq, bit); break;
-    case pt_knight: leaps<Set, -18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit); break;
-    case pt_pawn:
-        if (color == c_white) leaps<Set, -17, -15>(attacks, sq, bit);
-        else leaps<Set, 17, 15>(attacks, sq, bit);
-        break;
-    default: break;
+    // Tests in place of a jump table: queen and bishop share the diagonals, queen
+    // and rook the straights, and the branches predict better than one jump.
+    const unsigned t = static_cast<unsigned>(type);
+    if (t - pt_queen < 3u) {
+        if (t != pt_rook) diagonals(attacks, squares, sq, bit);
+        if (t != pt_bishop) straights(attacks, squares, sq, bit);
+    } else if (t == pt_pawn) {
+        if (color == c_white) leaps<-17, -15>(attacks, sq, bit);
+        else leaps<17, 15>(attacks, sq, bit);
+    } else if (t == pt_knight) {
+        leaps<-18, -33, -31, -14, 18, 33, 31, 14>(attacks, sq, bit);
+    } else if (t == pt_king) {
+        leaps<-17, -15, 17, 15, -1, -16, 1, 16>(attacks, sq, bit);
     }
 }
 
@@ -74,23 +69,18 @@ inline void trace(unsigned* attacks, const cSQUARE* squares, int sq, int color, 
 
 void cBOARD::setaffected(int sq, int color, int type, unsigned bit)
 {
-    trace<true>(attacks, squares, sq, color, type, bit);
-}
-
-void cBOARD::clraffected(int sq, int color, int type, unsigned bit)
-{
-    trace<false>(attacks, squares, sq, color, type, bit);
+    trace(attacks, squares, static_cast<unsigned>(sq), color, type, bit);
 }
 
 // The set bits white half first, each half from its lowest bit up.
 void cBOARD::set_all(unsigned bits)
 {
     while (bits) {
-        const int n = __builtin_ctz(bits);
+        const unsigned n = static_cast<unsigned>(__builtin_ctz(bits));
         bits &= bits - 1;
-        const int c = n >> 4;
-        const int sq = plist[c][n & 15];
-        trace<true>(attacks, squares, sq, c, squares[sq].type, 1u << n);
+        const unsigned c = n >> 4;
+        const sqw sq = static_cast<unsigned>(plist[c][n & 15]);
+        trace(attacks, squares, sq, static_cast<int>(c), squares[sq].type, 1u << n);
     }
 }
 

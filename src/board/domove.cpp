@@ -1,23 +1,9 @@
 // Making a move: the incremental update of the one position, which is at the
 // same time the engine's legality test.
 #include "board/board.h"
+#include "board/move_rules.h"
 
 namespace {
-
-constexpr cSQUARE empty_square{};
-
-// The man a move type promotes to, or -1 when it promotes nothing.
-constexpr int promo_piece[16] = { -1, -1, pt_queen, pt_queen, -1, -1, -1, -1,
-                                  -1, pt_rook, pt_bishop, pt_knight, pt_rook, pt_bishop, pt_knight, -1 };
-
-// Rook corner and destination of a castling move, by colour and wing.
-struct rookmove {
-    int corner, dest, keep, mark;
-};
-constexpr rookmove castle_rook[2][2] = {
-    { { 0x77, 0x75, 0xFC, castled_wk }, { 0x70, 0x73, 0xFC, castled_wq } },
-    { { 0x07, 0x05, 0xF3, castled_bk }, { 0x00, 0x03, 0xF3, castled_bq } },
-};
 
 // Castling is never refused: the generators emit it only when king and path are safe.
 int castle_move(cBOARD& b, cMOVE* m)
@@ -36,8 +22,9 @@ int castle_move(cBOARD& b, cMOVE* m)
     // 2. the record first: nothing can refuse the move now
     b.hist.push(m, empty_square, A);
 
-    // 3. withdraw, move king and rook, redraw
-    b.clear_all(A);
+    // 3. withdraw, move king and rook, redraw (the men whose maps can change)
+    const unsigned E = sliders_in(b, A) | pbit(c, king.index) | pbit(c, rook.index);
+    b.clear_all(E);
     b.squares[to] = king;
     b.squares[from] = empty_square;
     b.plist[c][king.index] = to;
@@ -47,7 +34,7 @@ int castle_move(cBOARD& b, cMOVE* m)
     castle = (castle & rm.keep) | rm.mark;
     fifty = 0;
     enpassant = 0;
-    b.set_all(A);
+    b.set_all(E);
 
     // 4. the key, the side, the check against a full recomputation
     const int kz = c * 6 + pt_king, rz = c * 6 + pt_rook;
@@ -109,10 +96,12 @@ int cBOARD::domove(cMOVE* m)
     } else {
         A = attacks[from] | attacks[to] | mbit;
     }
-    const unsigned A1 = A & ~tbit;
+    // Of A only the men whose maps can change are withdrawn and drawn again.
+    const unsigned E = sliders_in(*this, A) | mbit | tbit;
+    const unsigned E1 = E & ~tbit;
 
     // 3. withdraw A on the old board; 4. move the men
-    clear_all(A);
+    clear_all(E);
     const int pp = promo_piece[mt];
     const int nt = pp < 0 ? mover.type : pp;
     squares[to] = mover;
@@ -125,9 +114,9 @@ int cBOARD::domove(cMOVE* m)
     }
 
     // 5. redraw the opponent's men; 6. is the own king attacked?
-    set_all(A1 & mask[c]);
+    set_all(E1 & mask[c]);
     if (attacks[plist[c][0]] & mask[c]) {
-        clear_all(A1 & mask[c]);
+        clear_all(E1 & mask[c]);
         squares[from] = mover;
         plist[c][s] = from;
         if (mt == mt_ep) {
@@ -137,12 +126,12 @@ int cBOARD::domove(cMOVE* m)
             squares[to] = taken;   // the empty record for a move that takes nothing
         }
         if (tbit) plist[opp][taken.index] = x;
-        set_all(A);
+        set_all(E);
         return 0;
     }
 
     // 7. redraw the own men; 8. the record
-    set_all(A & mask[opp]);
+    set_all(E & mask[opp]);
     hist.push(m, taken, A);
 
     // 9.-11. fifty counter, en-passant square, castling rights

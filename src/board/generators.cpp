@@ -136,7 +136,5 @@ void genwq(int sq) { slide<c_white>(sq, 0, 8, queen_base); }
 void genbq(int sq) { slide<c_black>(sq, 0, 8, queen_base); }
 void genwk(int sq) { king<c_white>(sq); }
 void genbk(int sq) { king<c_black>(sq); }
-void genknight(int sq)
-{
-    board.squares[sq].color == c_white ? knight<c_white>(sq) : knight<c_black>(sq);
-}
+void genwn(int sq) { knight<c_white>(sq); }
+void genbn(int sq) { knight<c_black>(sq); }

@@ -5,106 +5,74 @@
 
 namespace {
 
-// What one square record adds to the tallies of its colour, by zsquare's column
-// (colour * 8 + type, colour 2 standing for none): material in bits 0-15, force
-// in 16-25, kings in 26-32, men (kings included) in 33-39, and in 40-46 a count
-// of records no consistent board holds. Sixty-four squares never carry a field
-// into the next.
-struct tallies {
-    std::uint64_t of[2][24];
+// One colour's list, when every slot is free or holds a man of the colour under
+// that slot (the king in slot 0, no king elsewhere): adds its men's key,
+// material and force and how many it lists. False at the first slot that does
+// not. The branches are taken only on a broken list, so a sound board predicts
+// them all.
+struct list_sums {
+    std::uint64_t key = 0;
+    int material[2] = {}, force[2] = {};
+    int listed = 0;
 };
 
-constexpr std::uint64_t poison = std::uint64_t{1} << 40;
-
-constexpr tallies make_tallies()
+template <int C>
+inline bool list_holds(const cBOARD& b, list_sums& r)
 {
-    tallies t{};
-    for (int col = 0; col < 24; ++col) {
-        const int c = col >> 3, type = col & 7;
-        if (type == pt_empty) continue;
-        if (c == 2 || type == 7) {
-            t.of[0][col] = poison;
-            continue;
-        }
-        t.of[c][col] = static_cast<std::uint64_t>(matval[type]) |
-                       static_cast<std::uint64_t>(forceval[type]) << 16 |
-                       static_cast<std::uint64_t>(type == pt_king) << 26 | std::uint64_t{1} << 33;
+    const unsigned king = static_cast<unsigned>(b.plist[C][0]);
+    if ((king & ~0x77u) != 0) return false;   // off the board, past h1, or free
+    const cSQUARE& k = b.squares[king];
+    if (k.color != C || k.index != 0 || k.type != pt_king) return false;
+    std::uint64_t key = zman[C][king][pt_king];
+    int material = 0, frc = 0, n = 1;
+    for (int slot = 1; slot < 16; ++slot) {
+        const unsigned u = static_cast<unsigned>(b.plist[C][slot]);
+        if (u == no_square) continue;
+        if ((u & ~0x77u) != 0) return false;
+        const cSQUARE& s = b.squares[u];
+        const unsigned t = static_cast<unsigned>(s.type);
+        if (s.color != C || s.index != slot || t - 1u >= 5u) return false;   // queen .. pawn
+        key ^= zman[C][u][t];
+        material += matval[t];
+        frc += forceval[t];
+        ++n;
     }
-    return t;
+    r.key ^= key;
+    r.material[C] = material;
+    r.force[C] = frc;
+    r.listed += n;
+    return true;
 }
 
-constexpr tallies tally = make_tallies();
-
-constexpr int material_of(std::uint64_t t) { return static_cast<int>(t & 0xFFFF); }
-constexpr int force_of(std::uint64_t t) { return static_cast<int>(t >> 16 & 0x3FF); }
-constexpr int kings_of(std::uint64_t t) { return static_cast<int>(t >> 26 & 0x7F); }
-constexpr int men_of(std::uint64_t t) { return static_cast<int>(t >> 33 & 0x7F); }
-
-// One pass over the squares, without a branch per square, that proves the
-// board consistent in the usual case. It is stricter than the ordered checks
-// (it also wants each king in slot 0), and whenever it cannot vouch for the
-// board the ordered checks run and give the code. Why it suffices: every listed
-// man is a distinct square of the list's colour carrying that slot, so when a
-// colour's listed men are as many as its men on the board, every man is listed
-// under his own index; with slot 0 held by the one king, every other man has a
-// slot from 1 to 15.
+// A pass that proves the board consistent in the usual case: the lists, the
+// key from them, and a count of the occupied squares. It is stricter than the
+// ordered checks (it also wants each king in slot 0 and no other king), and
+// whenever it cannot vouch for the board the ordered checks run and give the
+// code. Why it suffices: every listed man is a distinct square of the list's
+// colour carrying that slot, so when the listed men are as many as the
+// occupied squares, every man on the board is listed under his own index, and
+// the key and the sums over the lists are those over the board; with slot 0
+// held by the one king, every other man has a slot from 1 to 15.
 bool consistent(const cBOARD& b)
 {
-    std::uint64_t k = 0, w = 0, bl = 0;
-    for (int row = 0; row < 8; ++row) {
-        const cSQUARE* r = b.squares + row * 16;
-        const std::uint64_t(*z)[24] = zsquare + row * 8;
-        for (int f = 0; f < 8; ++f) {
-            const unsigned c = static_cast<unsigned>(r[f].color);
-            const unsigned t = static_cast<unsigned>(r[f].type);
-            const unsigned col = (c < 2 ? c : 2) * 8 + (t < 8 ? t : 7);
-            k ^= z[f][col];
-            w += tally.of[0][col];
-            bl += tally.of[1][col];
-        }
-    }
-    k ^= zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
+    list_sums r;
+    if (!list_holds<c_white>(b, r) || !list_holds<c_black>(b, r)) return false;
+    std::uint64_t k = r.key ^ zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
     if (side == c_black) k = ~k;
-    if (k != key || w >= poison) return false;
-
-    // The lists. A slot off the board reads the record of a8 and counts as a
-    // fault anyway.
-    int listed[2] = {};
-    bool fault = false;
-    for (int c = 0; c < 2; ++c) {
-        for (int slot = 0; slot < 16; ++slot) {
-            const int sq = b.plist[c][slot];
-            const bool free = sq == no_square;
-            const bool on = static_cast<unsigned>(sq) <= 0x77 && onboard(sq);
-            const cSQUARE& s = b.squares[on ? sq : 0];
-            const bool held = on && s.color == c && s.index == slot && s.type != pt_empty &&
-                              (slot != 0 || s.type == pt_king);
-            fault |= !(free || held);
-            listed[c] += held;
-        }
-    }
-    return !fault && kings_of(w) == 1 && kings_of(bl) == 1 && men_of(w) == listed[0] &&
-           men_of(bl) == listed[1] && material_of(w) == b.material[0] &&
-           material_of(bl) == b.material[1] && force_of(w) == force[0] && force_of(bl) == force[1];
+    if (k != key || r.material[0] != b.material[0] || r.material[1] != b.material[1] ||
+        r.force[0] != force[0] || r.force[1] != force[1])
+        return false;
+    int occupied = 0;
+    for (int row = 0; row < 128; row += 16)
+        for (int f = 0; f < 8; ++f) occupied += b.squares[row + f].type != pt_empty;
+    return occupied == r.listed;
 }
 
 // The checks one by one, in their fixed order: the code of the first failure.
 int first_failure(const cBOARD& b)
 {
-    // 1. the key from scratch. Out-of-range records are clamped onto the zero rows
-    // rather than used as indices; step 3 reports them.
-    std::uint64_t k = 0;
-    for (int row = 0; row < 8; ++row) {
-        for (int f = 0; f < 8; ++f) {
-            const cSQUARE& s = b.squares[row * 16 + f];
-            const unsigned c = static_cast<unsigned>(s.color);
-            const unsigned t = static_cast<unsigned>(s.type);
-            k ^= zsquare[row * 8 + f][(c < 2 ? c : 2) * 8 + (t < 8 ? t : 7)];
-        }
-    }
-    k ^= zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
-    if (side == c_black) k = ~k;
-    if (k != key) return 11;
+    // 1. the key from scratch
+    if (square_key() != key) return 11;
 
     // 2. piece lists
     for (int c = 0; c < 2; ++c) {

@@ -7,15 +7,10 @@ namespace {
 
 int draws = 0;   // rand64's counter: draws made so far
 
-// The record's column in zsquare; unsigned, so the index needs no widening.
-inline unsigned zslot(const cSQUARE& s)
-{
-    return static_cast<unsigned>(s.color) * 8 + static_cast<unsigned>(s.type);
-}
-
 } // namespace
 
 std::uint64_t zsquare[64][24];
+std::uint64_t zman[2][128][8];
 
 std::uint64_t rand64()
 {
@@ -23,20 +18,43 @@ std::uint64_t rand64()
     return random_numbers[draws++];
 }
 
-// The key from scratch. Runs after every move made and taken back, so it walks
-// the 64 squares row by row without a branch per square.
-std::uint64_t hash()
+// Walks the 64 squares row by row without a branch per square. Out-of-range
+// records are clamped onto the zero rows rather than used as indices.
+std::uint64_t square_key()
 {
     std::uint64_t k0 = 0, k1 = 0;
     for (int row = 0; row < 8; ++row) {
         const cSQUARE* s = board.squares + row * 16;
         const std::uint64_t(*z)[24] = zsquare + row * 8;
         for (int f = 0; f < 8; f += 2) {
-            k0 ^= z[f][zslot(s[f])];
-            k1 ^= z[f + 1][zslot(s[f + 1])];
+            const unsigned c0 = static_cast<unsigned>(s[f].color), t0 = static_cast<unsigned>(s[f].type);
+            const unsigned c1 = static_cast<unsigned>(s[f + 1].color), t1 = static_cast<unsigned>(s[f + 1].type);
+            k0 ^= z[f][(c0 < 2 ? c0 : 2) * 8 + (t0 < 8 ? t0 : 7)];
+            k1 ^= z[f + 1][(c1 < 2 ? c1 : 2) * 8 + (t1 < 8 ? t1 : 7)];
         }
     }
-    const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[enpassant];
+    const std::uint64_t k = k0 ^ k1 ^ zcastle[castle & 15] ^ zenpassant[static_cast<unsigned>(enpassant) & 127];
+    return side == c_black ? ~k : k;
+}
+
+static_assert(!onboard(no_square & 0x7F), "a free slot must land on an off-board zero of zman");
+
+// The key from scratch, from the men the piece lists hold: at most 32 of them
+// instead of 64 square records, and it runs after every move made and taken back.
+// On a consistent board (isok) it equals square_key().
+std::uint64_t hash()
+{
+    const cSQUARE* s = board.squares;
+    std::uint64_t k0 = zcastle[castle & 15] ^ zenpassant[enpassant], k1 = 0;
+    // Scalar loads, unrolled a little: the walk is a chain of three dependent loads.
+#pragma GCC unroll 4
+    for (int slot = 0; slot < 16; ++slot) {
+        const std::size_t w = static_cast<std::size_t>(board.plist[0][slot]) & 0x7F;
+        const std::size_t b = static_cast<std::size_t>(board.plist[1][slot]) & 0x7F;
+        k0 ^= zman[0][w][static_cast<std::size_t>(s[w].type) & 7];
+        k1 ^= zman[1][b][static_cast<std::size_t>(s[b].type) & 7];
+    }
+    const std::uint64_t k = k0 ^ k1;
     return side == c_black ? ~k : k;
 }
 
@@ -61,6 +79,9 @@ void init_key_tables()
             zsquare[i][z] = c < 2 && t < 6 ? zobrist[c * 6 + t][sq] : 0;
         }
     }
+    for (int c = 0; c < 2; ++c)
+        for (int t = 0; t < 8; ++t)
+            for (int sq = 0; sq < 128; ++sq) zman[c][sq][t] = t < 6 && onboard(sq) ? zobrist[c * 6 + t][sq] : 0;
 }
 
 void init_pseudoe()

@@ -31,6 +31,22 @@ void corrupt_list(int slot, int sq)
 
 } // namespace
 
+bool gen_man(int sq)
+{
+    const bool white = side == c_white;
+    switch (board.squares[sq].type) {
+    case pt_king: white ? genwk(sq) : genbk(sq); break;
+    case pt_queen: white ? genwq(sq) : genbq(sq); break;
+    case pt_rook: white ? genwr(sq) : genbr(sq); break;
+    case pt_bishop: white ? genwb(sq) : genbb(sq); break;
+    case pt_knight: white ? genwn(sq) : genbn(sq); break;
+    case pt_pawn: white ? genwp(sq) : genbp(sq); break;
+    case pt_empty: return false;
+    default: break;
+    }
+    return true;
+}
+
 void cMOVELIST::gen()
 {
     LIVE_ASSERT(ply >= 1 && ply < max_lists);
@@ -39,16 +55,7 @@ void cMOVELIST::gen()
     for (int slot = 0; slot < 16; ++slot) {
         const int sq = list[slot];
         if (!onboard(sq)) continue;
-        switch (board.squares[sq].type) {
-        case pt_king: side == c_white ? genwk(sq) : genbk(sq); break;
-        case pt_queen: side == c_white ? genwq(sq) : genbq(sq); break;
-        case pt_rook: side == c_white ? genwr(sq) : genbr(sq); break;
-        case pt_bishop: side == c_white ? genwb(sq) : genbb(sq); break;
-        case pt_knight: genknight(sq); break;
-        case pt_pawn: side == c_white ? genwp(sq) : genbp(sq); break;
-        case pt_empty: corrupt_list(slot, sq); break;
-        default: break;
-        }
+        if (!gen_man(sq)) corrupt_list(slot, sq);
     }
 }
 

@@ -3,13 +3,10 @@
 #include "board/board.h"
 #include "search/search.h"
 
-// The lists of plies ply .. ply + depth - 1 and depth more history records must
-// fit: ply + depth and count + depth stay the same down the tree, so the test at
-// the top decides for the whole walk.
-std::int64_t perft(int depth)
+namespace {
+
+std::int64_t leaves(int depth)
 {
-    if (depth < 0) depth = 0;
-    if (ply + depth > max_lists || board.hist.count + depth > max_hist) return -1;
     const bool check = board.incheck();
     if (depth == 0) {
         ++nodes;
@@ -26,11 +23,23 @@ std::int64_t perft(int depth)
             ++nodes;
             ++count;
         } else {
-            count += perft(depth - 1);
+            count += leaves(depth - 1);
         }
         board.unmove();
     }
     return count;
+}
+
+} // namespace
+
+// The lists of plies ply .. ply + depth - 1 and depth more history records must
+// fit: ply + depth and count + depth stay the same down the tree, so the test at
+// the top decides for the whole walk.
+std::optional<std::int64_t> perft(int depth)
+{
+    if (depth < 0) depth = 0;
+    if (ply + depth > max_lists || board.hist.count + depth > max_hist) return std::nullopt;
+    return leaves(depth);
 }
 
 int evasion_filter_inplace()

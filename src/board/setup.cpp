@@ -6,15 +6,16 @@
 
 namespace {
 
-// What the last set-up met in its text, for position_is_legal: men it could not
-// hold are left off the board, so the board alone cannot tell.
-struct setup_census {
+// The men the last set-up's text named, counted as they were read. Set-up
+// leaves off the board the men it cannot hold, so the board alone cannot tell
+// position_is_legal whether the text was one the engine can play from.
+struct text_census {
     int kings[2] = {};
     int others[2] = {};      // men besides the king the text put on the 64 squares
     int pawns[2] = {};
     bool back_rank_pawn = false;
 };
-setup_census census;
+text_census last_text;
 
 constexpr const char* fen_letters = "kqrbnpKQRBNP";
 
@@ -43,12 +44,12 @@ void place(int sq, int color, int type, int next_slot[2][2])
     if (sq >= 128 || board.squares[sq].type != pt_empty) return;
     int slot = 0;
     if (type == pt_king) {
-        ++census.kings[color];
+        ++last_text.kings[color];
     } else {
-        ++census.others[color];
-        if (type == pt_pawn) ++census.pawns[color];
+        ++last_text.others[color];
+        if (type == pt_pawn) ++last_text.pawns[color];
         if (type == pt_pawn && (row_of(sq) == 0 || row_of(sq) == 7)) {
-            census.back_rank_pawn = true;
+            last_text.back_rank_pawn = true;
             return;
         }
         int& pawn_slot = next_slot[color][0];
@@ -100,7 +101,7 @@ void cBOARD::setup(const char* fen)
     enpassant = 0;
     material[0] = material[1] = 0;
     force[0] = force[1] = 0;
-    census = setup_census{};
+    last_text = text_census{};
 
     // 2. read the text
     int field = 0;
@@ -153,8 +154,10 @@ void cBOARD::setup(const char* fen)
     castle = castle_consistent(rights);
     enpassant = enpassant_consistent(ep);
 
-    // 3. - 4. key and attack maps from scratch
-    key = hash();
+    // 3. - 4. key and attack maps from scratch. The text can put on the board a
+    // king the list does not hold (a second one), so the key comes from the
+    // squares, as the consistency check computes it.
+    key = square_key();
     redraw_attacks();
 
     // 5. - 7. a new position starts with empty search tables
@@ -173,9 +176,9 @@ bool position_is_legal()
 {
     for (int c = 0; c < 2; ++c) {
         // The pawn scans rely on a side's pawns standing in slots 1 to 8.
-        if (census.kings[c] != 1 || census.others[c] > 15 || census.pawns[c] > 8) return false;
+        if (last_text.kings[c] != 1 || last_text.others[c] > 15 || last_text.pawns[c] > 8) return false;
     }
-    if (census.back_rank_pawn) return false;
+    if (last_text.back_rank_pawn) return false;
     const int king = board.plist[xside][0];
     if (!onboard(king)) return false;
     return (board.attacks[king] & mask[xside]) == 0;

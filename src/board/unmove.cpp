@@ -1,14 +1,6 @@
 // Taking back the last move: domove in reverse, driven by its history record.
 #include "board/board.h"
-
-namespace {
-
-constexpr cSQUARE empty_square{};
-
-constexpr int promo_piece[16] = { -1, -1, pt_queen, pt_queen, -1, -1, -1, -1,
-                                  -1, pt_rook, pt_bishop, pt_knight, pt_rook, pt_bishop, pt_knight, -1 };
-
-} // namespace
+#include "board/move_rules.h"
 
 void cBOARD::unmove()
 {
@@ -25,7 +17,9 @@ void cBOARD::unmove()
     const int c = mover.color, opp = c ^ 1, s = mover.index;
     const int k = e.captured.index;
     const unsigned tbit = k <= 15 ? pbit(opp, k) : 0;
-    const unsigned A = e.affected;
+    // Of the affected set only the men whose maps the move changed: the sliders
+    // and, whatever their type, the mover and the taken man.
+    const unsigned A = sliders_in(*this, e.affected & ~tbit) | pbit(c, s) | tbit;
 
     // 4. the side back; 5. withdraw the men of A still on the board
     side ^= 1;
@@ -38,13 +32,11 @@ void cBOARD::unmove()
     plist[c][s] = from;
     if (mt == mt_castle_short || mt == mt_castle_long) {
         squares[to] = e.captured;
-        static constexpr int corner[2][2] = { { 0x77, 0x70 }, { 0x07, 0x00 } };
-        static constexpr int dest[2][2] = { { 0x75, 0x73 }, { 0x05, 0x03 } };
-        const int w = mt == mt_castle_long;
-        const cSQUARE rook = squares[dest[side][w]];
-        squares[corner[side][w]] = rook;
-        squares[dest[side][w]] = e.captured;
-        plist[c][rook.index] = corner[side][w];
+        const rookmove& rm = castle_rook[side][mt == mt_castle_long];
+        const cSQUARE rook = squares[rm.dest];
+        squares[rm.corner] = rook;
+        squares[rm.dest] = e.captured;
+        plist[c][rook.index] = rm.corner;
     } else {
         const int pp = promo_piece[mt];
         if (pp >= 0) {

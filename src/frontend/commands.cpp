@@ -198,11 +198,12 @@ void cmd_perft(int depth)
         return;
     }
     const tick_t start = ticks();
-    const std::int64_t n = perft(depth);
-    if (n < 0) {
+    const std::optional<std::int64_t> counted = perft(depth);
+    if (!counted) {
         std::puts("depth too large for the move lists");
         return;
     }
+    const std::int64_t n = *counted;
     nodes = n;
     const tick_t first_reading = ticks();
     const tick_t second_reading = ticks();

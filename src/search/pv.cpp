@@ -7,25 +7,6 @@
 cMOVE pv[64][64];
 int pvl[64];
 
-namespace {
-
-// One man's moves into the current ply's list, by its colour and type.
-void gen_one(int from)
-{
-    const bool white = side == c_white;
-    switch (board.squares[from].type) {
-    case pt_king: white ? genwk(from) : genbk(from); break;
-    case pt_queen: white ? genwq(from) : genbq(from); break;
-    case pt_rook: white ? genwr(from) : genbr(from); break;
-    case pt_bishop: white ? genwb(from) : genbb(from); break;
-    case pt_knight: genknight(from); break;
-    case pt_pawn: white ? genwp(from) : genbp(from); break;
-    default: break;
-    }
-}
-
-} // namespace
-
 // Rebuilds the line of this ply as m followed by the moves of the exact
 // entries after it. Only a move its man can really make is followed, and a
 // repetition ends the line, so a cycle of exact entries cannot run on.
@@ -38,7 +19,7 @@ void extract(const cMOVE* mp)
     if (man.type == pt_empty || man.color != side) return;
 
     tree.first[ply] = tree.first[ply - 1];
-    gen_one(m.from);
+    gen_man(m.from);
     bool found = false;
     for (int i = tree.first[ply - 1]; i < tree.first[ply]; ++i) {
         const cMOVE& g = tree.movestack[i];
