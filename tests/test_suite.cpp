@@ -93,8 +93,8 @@ bool is_file_summary(const std::string& s)
 // The small suite holds a comment with "bm ", a solved mate for each colour (one
 // without "id "), an "id " before its "bm ", a line without "bm ", a miss with an
 // operation between the moves and the id, an over-long line, a position with
-// three kings, and a last line without a line feed (a stalemate: no move, which
-// counts as solved).
+// three kings, and a last line without a line feed (a stalemate: its field names
+// no legal move, which is reported and counts as a miss).
 TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 {
     copy_suite("suite_mini.epd", "mini.epd");
@@ -102,7 +102,7 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
     const std::string out = run("tests/mini.epd", 3, &result);
     EXPECT_EQ(result, 1);
 
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2) << out;
     std::string plain = out;
     plain.erase(std::remove(plain.begin(), plain.end(), '\a'), plain.end());
     const auto lines = lines_of(plain);
@@ -116,6 +116,7 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
             "Rd8",
             "line 7 skipped: longer than 383 characters",
             "line 8 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - - ",
+            "line 9: no readable move in the bm field: Kg8",
             "4 7k/5Q2/6K1/8/8/8/8/8 b - -  Kg8 id \"stalemate\"",
             "",
         }))
@@ -127,12 +128,12 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 
     EXPECT_EQ(slurp("tests/right.epd"),
         "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"mate.white\";\n"
-        "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n"
-        "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";\n");
+        "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n");
     const auto wrong = lines_of(slurp("tests/wrong.epd"));
-    ASSERT_EQ(wrong.size(), 2u);
+    ASSERT_EQ(wrong.size(), 3u);
     EXPECT_EQ(wrong[0], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Kf1; id \"miss\";");
-    EXPECT_TRUE(is_file_summary(wrong[1])) << wrong[1];
+    EXPECT_EQ(wrong[1], "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";");
+    EXPECT_TRUE(is_file_summary(wrong[2])) << wrong[2];
     EXPECT_NE(slurp("tests/wrong.epd").back(), '\n');
 }
 
@@ -142,10 +143,14 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 TEST_F(SuiteRun, CountersStartAtOne)
 {
     std::ofstream("tests/one.epd") << "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
-    const auto lines = lines_of(run("tests/one.epd", 3));
+    std::string out = run("tests/one.epd", 3);
+    out.erase(std::remove(out.begin(), out.end(), '\a'), out.end());
+    const auto lines = lines_of(out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "0 2K [1K 1K (50%)] 100%");
-    const std::string wrong = slurp("tests/wrong.epd");
+    std::string wrong = slurp("tests/wrong.epd");
+    ASSERT_EQ(wrong.rfind("7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n", 0), 0u) << wrong;
+    wrong.erase(0, wrong.find('\n') + 1);
     EXPECT_TRUE(is_file_summary(wrong)) << wrong;
     EXPECT_EQ(wrong.rfind("#0 ", 0), 0u) << wrong;
     EXPECT_EQ(wrong.substr(wrong.find(' ', 3)), " 2K [1K 1K (50%)] 100%  0") << wrong;
@@ -221,7 +226,7 @@ int run_program(const fs::path& dir, const std::string& args, std::string& out)
 TEST_F(SuiteRun, CommandLineSuiteForm)
 {
     std::ofstream("tests/cli.epd") << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n"
-                                      "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
+                                      "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; id \"b\";\n";
     std::string out;
     EXPECT_EQ(run_program(dir_, "cli 1", out), 0);
     const auto lines = lines_of(out);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/san.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
+#include "frontend/testbench_internal.h"
 #include "search/search.h"
 
 namespace fs = std::filesystem;
@@ -203,15 +205,18 @@ TEST(SelfPlayResult, FollowsSideAndSign)
     EXPECT_STREQ(selfplay_result(c_black, 700), "0-1");
     EXPECT_STREQ(selfplay_result(c_white, -1), "0-1");
     EXPECT_STREQ(selfplay_result(c_black, -1), "1-0");
-    EXPECT_STREQ(selfplay_result(c_white, 0), "=-=");
-    EXPECT_STREQ(selfplay_result(c_black, 0), "=-=");
+    EXPECT_STREQ(selfplay_result(c_white, 0), "1/2-1/2");
+    EXPECT_STREQ(selfplay_result(c_black, 0), "1/2-1/2");
 }
 
 namespace {
 
-const std::string tags = "[Event \"Self Play Test\"]\n[Site \"zorq\"]\n[Date \"????.??.??\"]\n"
-                         "[Round \"?\"]\n[White \"ZORQ\"]\n[Black \"ZORQ\"]\n[Result \"\"]\n"
-                         "[ECO \"\"]\n\n";
+std::string tags(const std::string& result)
+{
+    return "[Event \"Self Play Test\"]\n[Site \"zorq\"]\n[Date \"????.??.??\"]\n"
+           "[Round \"?\"]\n[White \"ZORQ\"]\n[Black \"ZORQ\"]\n[Result \""
+        + result + "\"]\n[ECO \"\"]\n\n";
+}
 
 // A line of move text: four full moves, each "N. white black " (fewer, and a
 // last one of White's alone, on a game's last line).
@@ -246,24 +251,24 @@ TEST_F(Scratch, SelfPlayWinningScoreEndsAtOnce)
 {
     std::string out;
     EXPECT_EQ(play_from(2, "6k1/8/8/3q4/8/8/8/Q2R2K1 w - -", &out),
-        tags + "1-0\n\n\n" + tags + "1-0\n\n\n");
+        tags("1-0") + "1-0\n\n\n" + tags("1-0") + "1-0\n\n\n");
     EXPECT_EQ(out.find("\033[2J"), std::string::npos) << "no screen clearing into a file";
-    EXPECT_EQ(play_from(1, "q2r2k1/8/8/8/3Q4/8/8/6K1 b - -"), tags + "0-1\n\n\n");
+    EXPECT_EQ(play_from(1, "q2r2k1/8/8/8/3Q4/8/8/6K1 b - -"), tags("0-1") + "0-1\n\n\n");
 }
 
-// No move for the side to move stops all play: the game keeps its tags, gets
-// no result token, and no further game starts.
+// No move for the side to move stops all play: the game is written with the
+// unknown result "*", and no further game starts.
 TEST_F(Scratch, SelfPlayStopsWithoutToken)
 {
     std::string out;
-    EXPECT_EQ(play_from(3, "7K/5q2/6k1/8/8/8/8/8 w - -", &out), tags);
+    EXPECT_EQ(play_from(3, "7K/5q2/6k1/8/8/8/8/8 w - -", &out), tags("*") + "*\n\n\n");
     EXPECT_NE(out.find("\aBad move from think  \n"), std::string::npos);
 }
 
-// Whole games from the initial position: tag sections, four full moves a line,
-// move numbers from 1, a result token after the last written move, and every
-// move legal in turn. A fixed seed fixes the book's choices, so the games are
-// the same on every run.
+// Whole games from the initial position: tag sections with the result, four
+// full moves a line, move numbers from 1, the same result token after the last
+// written move, and every move legal in turn and written in standard notation.
+// A fixed seed fixes the book's choices, so the games are the same on every run.
 TEST_F(Scratch, SelfPlayGamesAreWellFormed)
 {
     std::srand(12345);
@@ -272,8 +277,13 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
     std::size_t pos = 0;
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
-        ASSERT_EQ(pgn.compare(pos, tags.size(), tags), 0) << pgn.substr(pos, 300);
-        pos += tags.size();
+        const std::size_t tag = pgn.find("[Result \"", pos);
+        ASSERT_NE(tag, std::string::npos);
+        const std::string result = pgn.substr(tag + 9, pgn.find('"', tag + 9) - tag - 9);
+        EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << result;
+        const std::string head = tags(result);
+        ASSERT_EQ(pgn.compare(pos, head.size(), head), 0) << pgn.substr(pos, 300);
+        pos += head.size();
         const std::size_t end = pgn.find("\n\n\n", pos);
         ASSERT_NE(end, std::string::npos);
         std::string text = pgn.substr(pos, end - pos);
@@ -281,7 +291,7 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
 
         const std::size_t cut = text.find_last_of(" \n");
         const std::string token = cut == std::string::npos ? text : text.substr(cut + 1);
-        EXPECT_TRUE(token == "1-0" || token == "0-1" || token == "=-=") << token;
+        EXPECT_EQ(token, result);
         text.resize(cut == std::string::npos ? 0 : cut + 1);
 
         const auto lines = lines_of(text + (text.empty() || text.back() == '\n' ? "" : "\n"));
@@ -303,9 +313,8 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
             bool found = false;
             for (int i = tree.first[ply - 1]; i < tree.first[ply] && !found; ++i) {
                 cMOVE m = tree.movestack[i];
-                char san[64];
-                m.to_san(san);
-                if (w == san && board.domove(&m)) found = true;
+                char san[std_san_max];
+                if (to_std_san(m, san) && w == san && board.domove(&m)) found = true;
             }
             ASSERT_TRUE(found) << "move " << half + 1 << " " << w;
             ply = 1;

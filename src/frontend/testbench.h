@@ -28,10 +28,9 @@ int run_suite(const char* file, int reg_time, int max_idepth);
 // EPD file named by `name` to tests/evals.epd (one number per line).
 void eval_suite(const char* name);
 
-// Plays `games` games (1 to 255) of the engine against itself into "games.pgn".
+// Plays `games` games (1 to 255) of the engine against itself into "games.pgn",
+// in standard PGN: standard notation, the result in its tag and after the moves.
 void playself(int games);
-// The same from another start position (tests start games near their end).
-void playself_from(int games, const char* fen);
 
 // Judges the move about to be played in self-play, with `score` its score and
 // `zeros` the game's run of zero scores: true when the game ends, with `score`

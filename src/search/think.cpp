@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/san.h"
 #include "board/ticks.h"
 #include "search/search.h"
 
@@ -261,9 +262,7 @@ cMOVE think(int reg_time, int ovr_time, int max_idepth, const char* bm_text)
                 rootbeta = b + aspiration > 10000 ? 10000 : b + aspiration;
                 ++idepth;
                 if (bm_text != nullptr) {
-                    buffer[0] = '\0';
-                    // An unconvertible result must not match every text.
-                    if (result.to_san(buffer) && buffer[0] && std::strstr(bm_text, buffer)) {
+                    if (bm_field_names(bm_text, result)) {
                         if (++bm_hits == 3) {
                             last_passed = idepth - 1;
                             finish = true;
