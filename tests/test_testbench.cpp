@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,8 @@
 
 #include "board/board.h"
 #include "board/san.h"
+#include "book/book.h"
+#include "frontend/frontend.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
 #include "frontend/testbench_internal.h"
@@ -324,4 +329,142 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
         EXPECT_GT(half, 0);
     }
     EXPECT_EQ(pos, pgn.size());
+}
+
+namespace {
+
+// The independent PGN reader, looked for on the path and where the
+// distribution puts it; empty when it is not installed.
+std::string pgn_reader()
+{
+    if (FILE* p = popen("command -v pgn-extract 2>/dev/null", "r")) {
+        char path[512] = "";
+        const bool got = std::fgets(path, sizeof path, p) != nullptr;
+        pclose(p);
+        std::string s = got ? path : "";
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        if (!s.empty()) return s;
+    }
+    return std::filesystem::exists("/usr/games/pgn-extract") ? "/usr/games/pgn-extract" : "";
+}
+
+// Per game of our file: the Result tag and the number of half-moves written.
+struct game_text {
+    std::string result;
+    int plies = 0;
+};
+
+std::vector<game_text> our_games(const std::string& pgn)
+{
+    std::vector<game_text> games;
+    std::stringstream ss(pgn);
+    for (std::string line; std::getline(ss, line);) {
+        if (line.rfind("[Result \"", 0) == 0) {
+            games.push_back({ line.substr(9, line.size() - 11), 0 });
+        } else if (!line.empty() && line[0] != '[' && !games.empty()) {
+            std::stringstream words(line);
+            for (std::string w; words >> w;)
+                if (w.back() != '.' && w != games.back().result) ++games.back().plies;
+        }
+    }
+    return games;
+}
+
+// The book's moves for the board's position, as coordinate text; none when the
+// position is not in the book either way round.
+std::vector<std::string> book_moves()
+{
+    CBookPos pos, flipped;
+    build_bookpos(&pos);
+    bool mirrored = false;
+    int k = book.find(book.bookkey(&pos));
+    if (!k) {
+        flip_bookpos(&pos, &flipped);
+        k = book.find(book.bookkey(&flipped));
+        mirrored = true;
+    }
+    std::vector<std::string> out;
+    if (!k) return out;
+    for (int i = 0; i < book_slots && bk_default_book[k].move[i]; ++i) {
+        int m = bk_default_book[k].move[i];
+        if (mirrored)
+            m = bookmove(book_mirror(m & 63), book_mirror((m >> 6) & 63), (m >> 12) & 7);
+        char text[8];
+        bookmove_text(m, text);
+        for (char* c = text; *c; ++c) *c = static_cast<char>(std::tolower(*c));
+        out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace
+
+// Seeded games, among them castling and a draw, read back by an independent PGN
+// reader: every game read without a complaint and with the moves we wrote.
+TEST_F(Scratch, SelfPlayGamesReadByPgnReader)
+{
+    const std::string reader = pgn_reader();
+    ASSERT_FALSE(reader.empty()) << "pgn-extract not found: install the pgn-extract package";
+    std::srand(3);
+    ::testing::internal::CaptureStdout();
+    playself(6);
+    ::testing::internal::GetCapturedStdout();
+    const std::string pgn = slurp("games.pgn");
+    const auto ours = our_games(pgn);
+    ASSERT_EQ(ours.size(), 6u);
+    ASSERT_NE(pgn.find("O-O"), std::string::npos) << "the games should hold a castling";
+    ASSERT_NE(pgn.find("[Result \"1/2-1/2\"]"), std::string::npos) << "the games should hold a draw";
+
+    const std::string cmd = "'" + reader + "' --plycount -o read.pgn games.pgn 2> report.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const std::string& l : lines_of(slurp("report.txt"))) {
+        const bool plain = l == "Processing games.pgn" || l.rfind("ZORQ - ZORQ", 0) == 0
+            || l == "6 games matched out of 6.";
+        EXPECT_TRUE(plain) << "reader says: " << l;
+    }
+    std::vector<game_text> read;
+    for (const std::string& l : lines_of(slurp("read.pgn"))) {
+        if (l.rfind("[Result \"", 0) == 0) read.push_back({ l.substr(9, l.size() - 11), 0 });
+        if (l.rfind("[PlyCount \"", 0) == 0 && !read.empty())
+            read.back().plies = std::stoi(l.substr(11));
+    }
+    ASSERT_EQ(read.size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(read[i].plies, ours[i].plies) << "game " << i + 1;
+        EXPECT_EQ(read[i].result, ours[i].result) << "game " << i + 1;
+    }
+}
+
+// A young game takes its moves from the book: replayed, every early move of a
+// position the book holds is one of the book's moves, and the first is one.
+TEST_F(Scratch, SelfPlayOpensFromTheBook)
+{
+    std::srand(777);
+    ::testing::internal::CaptureStdout();
+    playself(1);
+    ::testing::internal::GetCapturedStdout();
+    std::stringstream words(slurp("games.pgn").substr(slurp("games.pgn").find("\n\n") + 2));
+    board.setup(start_fen);
+    int from_book = 0;
+    for (std::string w; words >> w && board.hist.count <= book_ply_limit;) {
+        if (w.back() == '.') continue;
+        const std::vector<std::string> choices = book_moves();
+        cMOVE played = no_move;
+        for (int i = tree.first[ply - 1]; i < tree.first[ply]; ++i) {
+            char san[std_san_max];
+            if (to_std_san(tree.movestack[i], san) && w == san) played = tree.movestack[i];
+        }
+        ASSERT_NE(played.to, no_square) << w;
+        if (choices.empty()) break;   // out of the book: the search takes over
+        char coord[6] = { static_cast<char>('a' + file_of(played.from)),
+            static_cast<char>('8' - row_of(played.from)), static_cast<char>('a' + file_of(played.to)),
+            static_cast<char>('8' - row_of(played.to)), 0, 0 };
+        EXPECT_NE(std::find(choices.begin(), choices.end(), std::string(coord)), choices.end())
+            << "ply " << board.hist.count << ": " << w;
+        ++from_book;
+        ASSERT_TRUE(board.domove(&played));
+        ply = 1;
+        tree.gen();
+    }
+    EXPECT_GE(from_book, 4);
 }
