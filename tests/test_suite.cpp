@@ -222,7 +222,7 @@ int run_program(const fs::path& dir, const std::string& args, std::string& out)
 } // namespace
 
 // "zorq SUITE SECONDS" runs tests/SUITE.epd and ends with status 0; both test
-// positions end their searches early (a mate, a stalemate).
+// positions end their searches early (a mate for each colour).
 TEST_F(SuiteRun, CommandLineSuiteForm)
 {
     std::ofstream("tests/cli.epd") << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n"
@@ -239,4 +239,64 @@ TEST_F(SuiteRun, CommandLineSuiteForm)
     EXPECT_NE(out.find("usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n"),
         std::string::npos)
         << out;
+}
+
+struct own_output_case {
+    const char* label;
+    const char* output;   // the result file that is in place
+    const char* suite;    // the name the run is given for it
+    bool link;            // the name is a hard link to the result file
+};
+
+void PrintTo(const own_output_case& c, std::ostream* os) { *os << c.label; }
+
+class SuiteOwnOutput : public SuiteRun, public ::testing::WithParamInterface<own_output_case> {};
+
+// A suite that is one of the run's result files is refused, whatever name
+// reaches it, and the file keeps every byte.
+TEST_P(SuiteOwnOutput, RefusedAndUntouched)
+{
+    const own_output_case& c = GetParam();
+    const std::string text = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n#0 1 2K";
+    std::ofstream(c.output) << text;
+    std::ofstream("tests/other.epd") << "kept\n";
+    const char* other = std::string(c.output) == "tests/wrong.epd" ? "tests/right.epd" : "tests/wrong.epd";
+    std::ofstream(other) << "kept\n";
+    if (c.link) fs::create_hard_link(c.output, c.suite);
+    int result = 1;
+    const std::string out = run(c.suite, 3, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(out.find(std::string("runsuite: ") + c.output + " is where the results go"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(slurp(c.output), text);
+    EXPECT_EQ(slurp(other), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SuiteOwnOutput,
+    ::testing::Values(own_output_case { "wrong", "tests/wrong.epd", "tests/wrong.epd", false },
+        own_output_case { "right", "tests/right.epd", "tests/right.epd", false },
+        own_output_case { "other_spelling", "tests/wrong.epd", "./tests/../tests/wrong.epd", false },
+        own_output_case { "hard_link", "tests/right.epd", "tests/alias.epd", true }),
+    [](const ::testing::TestParamInfo<own_output_case>& i) { return std::string(i.param.label); });
+
+// The cut-off rate is first-move cut-offs over all cut-offs, each total
+// starting at 1: a real search has fewer of the first, so the rate is below
+// 100 and an inverted division would show above it.
+TEST_F(SuiteRun, CutOffRateIsFirstOverAll)
+{
+    std::ofstream("tests/one.epd")
+        << "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq - bm Nxc6; id \"q\";\n";
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(run_suite("tests/one.epd", 1000000, 4), 1);
+    std::fflush(stdout);
+    const auto lines = lines_of(::testing::internal::GetCapturedStdout());
+    ASSERT_FALSE(lines.empty());
+    unsigned long long rate = 0;
+    ASSERT_EQ(std::sscanf(lines.back().substr(lines.back().rfind(' ') + 1).c_str(), "%llu%%", &rate), 1)
+        << lines.back();
+    // The one search's own counts are still in the globals.
+    EXPECT_LT(fh1, fhn) << "the position must have later-move cut-offs";
+    EXPECT_EQ(rate, static_cast<unsigned long long>(100 * (1 + fh1) / (1 + fhn)));
+    EXPECT_LT(rate, 100u);
 }

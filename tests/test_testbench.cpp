@@ -92,6 +92,21 @@ TEST_F(Scratch, EvalSuiteUnopenableFileDoesNothing)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "evalsuite: file name too long\n");
 }
 
+// The scores never go over the positions being read, by either name of the file.
+TEST_F(Scratch, EvalSuiteRefusesItsOwnOutput)
+{
+    const std::string text = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -\n";
+    for (const char* name : { "evals", "tests/evals.epd", "./tests/evals" }) {
+        SCOPED_TRACE(name);
+        std::ofstream("tests/evals.epd") << text;
+        ::testing::internal::CaptureStdout();
+        eval_suite(name);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "evalsuite: tests/evals.epd is where the scores go; copy it to another name to run it\n");
+        EXPECT_EQ(slurp("tests/evals.epd"), text);
+    }
+}
+
 // A last line over 4095 characters is passed over and the run goes on.
 TEST_F(Scratch, EvalSuiteLongLineSkipped)
 {
