@@ -300,3 +300,31 @@ TEST_F(SuiteRun, CutOffRateIsFirstOverAll)
     EXPECT_EQ(rate, static_cast<unsigned long long>(100 * (1 + fh1) / (1 + fhn)));
     EXPECT_LT(rate, 100u);
 }
+
+// Solved means the engine's move is one of the field's moves, read as standard
+// notation in the position: a pawn's e4 or h5 never solves a queen's Qe4 or
+// Qh5+, O-O is the king's castling, a given origin file must match, any move
+// of a field of two counts, and a field naming no move is reported and missed.
+TEST_F(SuiteRun, MoveExactVerdict)
+{
+    copy_suite("suite_moves.epd", "moves.epd");
+    const std::string out = run("tests/moves.epd", 3);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 4) << out;
+    EXPECT_TRUE(in_order(lines_of(out),
+        { "e4", "e4", "h5", "h5", "Kg1", "Ngxf3", "Ngxf3", "Rd8",
+            "line 9: no readable move in the bm field: Qh4 Zz9" }))
+        << out;
+    EXPECT_EQ(slurp("tests/right.epd"),
+        "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - bm e4!; id \"pawn.e4\";\n"
+        "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - bm h5; id \"pawn.h5\";\n"
+        "8/8/4ppp1/4pkp1/4p1p1/8/8/4K2R w K - bm O-O; id \"castle\";\n"
+        "4k3/8/8/8/8/5q2/3N4/4K1N1 w - - bm Ngxf3; id \"knight.g\";\n"
+        "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Ra1 Rd8#; id \"two\";\n");
+    const auto wrong = lines_of(slurp("tests/wrong.epd"));
+    ASSERT_EQ(wrong.size(), 5u);
+    EXPECT_EQ(wrong[0], "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - bm Qe4; id \"pawn.not.queen.e4\";");
+    EXPECT_EQ(wrong[1], "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - bm Qh5+; id \"pawn.not.queen.h5\";");
+    EXPECT_EQ(wrong[2], "4k3/8/8/8/8/5q2/3N4/4K1N1 w - - bm Ndxf3; id \"knight.d\";");
+    EXPECT_EQ(wrong[3], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Qh4 Zz9; id \"unreadable\";");
+    EXPECT_TRUE(is_file_summary(wrong[4])) << wrong[4];
+}
