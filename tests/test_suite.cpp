@@ -328,3 +328,40 @@ TEST_F(SuiteRun, MoveExactVerdict)
     EXPECT_EQ(wrong[3], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Qh4 Zz9; id \"unreadable\";");
     EXPECT_TRUE(is_file_summary(wrong[4])) << wrong[4];
 }
+
+struct stop_case {
+    const char* label;
+    const char* fen;
+    const char* bm;
+    bool early;   // three iterations running on a field's move end the search
+};
+
+void PrintTo(const stop_case& c, std::ostream* os) { *os << c.label; }
+
+class TestPositionStop : public SuiteRun, public ::testing::WithParamInterface<stop_case> {};
+
+// The search's own test-position stop compares moves the way the verdict does.
+TEST_P(TestPositionStop, ComparesMoves)
+{
+    const stop_case& c = GetParam();
+    board.setup(c.fen);
+    hashtable.clear();
+    clear_historic();
+    ::testing::internal::CaptureStdout();
+    think(1 << 30, 0, 7, c.bm);
+    ::testing::internal::GetCapturedStdout();
+    if (c.early)
+        EXPECT_LT(idepth, 7);
+    else
+        EXPECT_GT(idepth, 7);
+}
+
+constexpr const char* interpose = "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - 0 1";
+constexpr const char* trap = "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(Fields, TestPositionStop,
+    ::testing::Values(stop_case { "pawn_e4", interpose, "e4", true },
+        stop_case { "queen_Qe4", interpose, "Qe4", false },
+        stop_case { "pawn_h5", trap, "h5", true },
+        stop_case { "queen_Qh5", trap, "Qh5+", false }),
+    [](const ::testing::TestParamInfo<stop_case>& i) { return std::string(i.param.label); });
