@@ -9,6 +9,21 @@
 
 namespace {
 
+// Positions are set up with their root list built.
+class SanTest : public BoardTest {
+protected:
+    void set_listed(const char* fen)
+    {
+        set(fen);
+        ply = 1;
+        tree.first[0] = 0;
+        tree.gen();
+    }
+};
+
+template <class T>
+class SanTestP : public SanTest, public ::testing::WithParamInterface<T> {};
+
 // The current list's move given in coordinates (e2e4, e7e8q), or no_move.
 cMOVE listed(const char* coord)
 {
@@ -26,15 +41,12 @@ struct write_case {
 
 void PrintTo(const write_case& c, std::ostream* os) { *os << c.label; }
 
-class StdSanWrite : public BoardTestP<write_case> {};
+class StdSanWrite : public SanTestP<write_case> {};
 
 TEST_P(StdSanWrite, Text)
 {
     const write_case& c = GetParam();
-    set(c.fen);
-    ply = 1;
-    tree.first[0] = 0;
-    tree.gen();
+    set_listed(c.fen);
     const cMOVE m = listed(c.coord);
     ASSERT_NE(m.to, no_square) << c.coord;
     const position_snapshot before = position_snapshot::take();
@@ -63,24 +75,18 @@ INSTANTIATE_TEST_SUITE_P(Moves, StdSanWrite,
     [](const ::testing::TestParamInfo<write_case>& i) { return std::string(i.param.label); });
 
 // The engine's own short text is a different notation and stays as it is.
-TEST_F(BoardTest, OwnShortTextKeepsKingCastling)
+TEST_F(SanTest, OwnShortTextKeepsKingCastling)
 {
-    set("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    ply = 1;
-    tree.first[0] = 0;
-    tree.gen();
+    set_listed("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     cMOVE m = listed("e1g1");
     char own[64];
     ASSERT_EQ(m.to_san(own), 1);
     EXPECT_STREQ(own, "Kg1");
 }
 
-TEST_F(BoardTest, StdSanRefusesMovesNotLegal)
+TEST_F(SanTest, StdSanRefusesMovesNotLegal)
 {
-    set("4k3/8/8/b7/8/8/3N4/4K1N1 w - - 0 1");
-    ply = 1;
-    tree.first[0] = 0;
-    tree.gen();
+    set_listed("4k3/8/8/b7/8/8/3N4/4K1N1 w - - 0 1");
     char out[std_san_max] = "x";
     EXPECT_EQ(to_std_san(listed("d2f3"), out), 0) << "the pinned knight";
     EXPECT_STREQ(out, "");
@@ -97,15 +103,12 @@ struct read_case {
 
 void PrintTo(const read_case& c, std::ostream* os) { *os << c.label; }
 
-class BmField : public BoardTestP<read_case> {};
+class BmField : public SanTestP<read_case> {};
 
 TEST_P(BmField, NamesMove)
 {
     const read_case& c = GetParam();
-    set(c.fen);
-    ply = 1;
-    tree.first[0] = 0;
-    tree.gen();
+    set_listed(c.fen);
     const cMOVE m = listed(c.coord);
     ASSERT_NE(m.to, no_square) << c.coord;
     EXPECT_EQ(bm_field_names(c.field, m), c.names);
@@ -154,7 +157,7 @@ struct readable_case {
 
 void PrintTo(const readable_case& c, std::ostream* os) { *os << c.label; }
 
-class BmReadable : public BoardTestP<readable_case> {};
+class BmReadable : public SanTestP<readable_case> {};
 
 TEST_P(BmReadable, Field)
 {
