@@ -114,9 +114,11 @@ void playself_from(int games, const char* fen)
 
             if (selfplay_adjudicate(score, zeros)) break;
 
-            if (index & 1) moves += std::to_string(index / 2) + ". ";
+            // A move the board would refuse has no standard text: the game
+            // ends there as on a refused move, with nothing written for it.
             char san[std_san_max];
-            to_std_san(m, san);
+            if (!to_std_san(m, san)) break;
+            if (index & 1) moves += std::to_string(index / 2) + ". ";
             moves += san;
             moves += (index - 3) % 8 == 7 ? " \n" : " ";
 
