@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -68,8 +69,9 @@ const param_ref all_params[43] = {
 
 long long get(const param_ref& p)
 {
-    return p.is_unsigned ? *static_cast<const std::uint32_t*>(p.target)
-                         : *static_cast<const int*>(p.target);
+    // Each read widened on its own: a shared conditional type would be unsigned.
+    return p.is_unsigned ? static_cast<long long>(*static_cast<const std::uint32_t*>(p.target))
+                         : static_cast<long long>(*static_cast<const int*>(p.target));
 }
 
 // Files of this test live in the temporary directory until the case ends.
@@ -174,6 +176,71 @@ TEST_F(IniFile, OverlongLabelIsSkippedWhole)
     EXPECT_EQ(read_ini_file(temp_file("longlabel.ini", text).c_str()), 1);
     EXPECT_EQ(ks_defect, 77);
     EXPECT_EQ(no_escape, 43);
+}
+
+struct range_case {
+    const char* label;
+    int position;           // 1-based place of the pair
+    const char* value;
+    bool taken;
+};
+
+void PrintTo(const range_case& c, std::ostream* os) { *os << c.label; }
+
+class IniRange : public IniFile, public testing::WithParamInterface<range_case> {};
+
+// A value just inside its range is taken; one just outside is refused like a
+// malformed value, with a message naming the parameter, and the later pairs
+// are not read.
+TEST_P(IniRange, InsideTakenOutsideRefused)
+{
+    const range_case& c = GetParam();
+    const param_ref& p = all_params[c.position - 1];
+    const std::string text = pairs(1, c.position - 1, 100) + p.name + " " + c.value + "\n"
+        + pairs(c.position + 1, 43, 100);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read_ini_file(temp_file("range.ini", text).c_str()), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.taken) {
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(std::to_string(get(p)), c.value);
+        EXPECT_EQ(get(all_params[42]), 143) << "the later pairs are read";
+    } else {
+        EXPECT_NE(out.find(std::string(" of ") + p.name + " is outside -10000 to 10000"), std::string::npos)
+            << out;
+        EXPECT_EQ(out.back(), '\n');
+        EXPECT_EQ(get(p), p.builtin);
+        EXPECT_EQ(get(all_params[42]), all_params[42].builtin) << "the later pairs are not read";
+    }
+    if (c.position > 1) {
+        EXPECT_EQ(get(all_params[c.position - 2]), c.position - 1 + 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniRange,
+    testing::Values(range_case { "weight_top_inside", 13, "10000", true },
+        range_case { "weight_top_outside", 13, "10001", false },
+        range_case { "weight_bottom_inside", 27, "-10000", true },
+        range_case { "weight_bottom_outside", 27, "-10001", false },
+        range_case { "margin_outside", 12, "10001", false },
+        range_case { "unread_outside", 5, "-10001", false },
+        range_case { "beyond_int", 43, "3000000000", false },
+        range_case { "hash_size_own_rules", 1, "4294967295", true }),
+    [](const testing::TestParamInfo<range_case>& i) { return std::string(i.param.label); });
+
+// The message names the parameter at the refused pair's place, for every place:
+// the reader's table is in the file's order.
+TEST_F(IniFile, RefusedValueNamedAtEveryPlace)
+{
+    for (int i = 3; i <= 43; ++i) {
+        restore();
+        const std::string text = pairs(1, i - 1, 0) + "x 20000\n";
+        testing::internal::CaptureStdout();
+        read_ini_file(temp_file("place.ini", text).c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string(" of ") + all_params[i - 1].name + " is"), std::string::npos)
+            << "place " << i << ": " << out;
+    }
 }
 
 } // namespace

@@ -93,8 +93,8 @@ bool is_file_summary(const std::string& s)
 // The small suite holds a comment with "bm ", a solved mate for each colour (one
 // without "id "), an "id " before its "bm ", a line without "bm ", a miss with an
 // operation between the moves and the id, an over-long line, a position with
-// three kings, and a last line without a line feed (a stalemate: no move, which
-// counts as solved).
+// three kings, and a last line without a line feed (a stalemate: its field names
+// no legal move, which is reported and counts as a miss).
 TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 {
     copy_suite("suite_mini.epd", "mini.epd");
@@ -102,7 +102,7 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
     const std::string out = run("tests/mini.epd", 3, &result);
     EXPECT_EQ(result, 1);
 
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2) << out;
     std::string plain = out;
     plain.erase(std::remove(plain.begin(), plain.end(), '\a'), plain.end());
     const auto lines = lines_of(plain);
@@ -116,6 +116,7 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
             "Rd8",
             "line 7 skipped: longer than 383 characters",
             "line 8 skipped: not a position the engine can hold: k7/8/8/8/8/8/8/K6k w - - ",
+            "line 9: no readable move in the bm field: Kg8",
             "4 7k/5Q2/6K1/8/8/8/8/8 b - -  Kg8 id \"stalemate\"",
             "",
         }))
@@ -127,12 +128,12 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 
     EXPECT_EQ(slurp("tests/right.epd"),
         "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"mate.white\";\n"
-        "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n"
-        "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";\n");
+        "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; i dunno;\n");
     const auto wrong = lines_of(slurp("tests/wrong.epd"));
-    ASSERT_EQ(wrong.size(), 2u);
+    ASSERT_EQ(wrong.size(), 3u);
     EXPECT_EQ(wrong[0], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Kf1; id \"miss\";");
-    EXPECT_TRUE(is_file_summary(wrong[1])) << wrong[1];
+    EXPECT_EQ(wrong[1], "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"stalemate\";");
+    EXPECT_TRUE(is_file_summary(wrong[2])) << wrong[2];
     EXPECT_NE(slurp("tests/wrong.epd").back(), '\n');
 }
 
@@ -142,10 +143,14 @@ TEST_F(SuiteRun, SmallSuiteEchoFilesAndSummary)
 TEST_F(SuiteRun, CountersStartAtOne)
 {
     std::ofstream("tests/one.epd") << "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
-    const auto lines = lines_of(run("tests/one.epd", 3));
+    std::string out = run("tests/one.epd", 3);
+    out.erase(std::remove(out.begin(), out.end(), '\a'), out.end());
+    const auto lines = lines_of(out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "0 2K [1K 1K (50%)] 100%");
-    const std::string wrong = slurp("tests/wrong.epd");
+    std::string wrong = slurp("tests/wrong.epd");
+    ASSERT_EQ(wrong.rfind("7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n", 0), 0u) << wrong;
+    wrong.erase(0, wrong.find('\n') + 1);
     EXPECT_TRUE(is_file_summary(wrong)) << wrong;
     EXPECT_EQ(wrong.rfind("#0 ", 0), 0u) << wrong;
     EXPECT_EQ(wrong.substr(wrong.find(' ', 3)), " 2K [1K 1K (50%)] 100%  0") << wrong;
@@ -217,11 +222,11 @@ int run_program(const fs::path& dir, const std::string& args, std::string& out)
 } // namespace
 
 // "zorq SUITE SECONDS" runs tests/SUITE.epd and ends with status 0; both test
-// positions end their searches early (a mate, a stalemate).
+// positions end their searches early (a mate for each colour).
 TEST_F(SuiteRun, CommandLineSuiteForm)
 {
     std::ofstream("tests/cli.epd") << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n"
-                                      "7k/5Q2/6K1/8/8/8/8/8 b - - bm Kg8; id \"s\";\n";
+                                      "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; id \"b\";\n";
     std::string out;
     EXPECT_EQ(run_program(dir_, "cli 1", out), 0);
     const auto lines = lines_of(out);
@@ -235,3 +240,128 @@ TEST_F(SuiteRun, CommandLineSuiteForm)
         std::string::npos)
         << out;
 }
+
+struct own_output_case {
+    const char* label;
+    const char* output;   // the result file that is in place
+    const char* suite;    // the name the run is given for it
+    bool link;            // the name is a hard link to the result file
+};
+
+void PrintTo(const own_output_case& c, std::ostream* os) { *os << c.label; }
+
+class SuiteOwnOutput : public SuiteRun, public ::testing::WithParamInterface<own_output_case> {};
+
+// A suite that is one of the run's result files is refused, whatever name
+// reaches it, and the file keeps every byte.
+TEST_P(SuiteOwnOutput, RefusedAndUntouched)
+{
+    const own_output_case& c = GetParam();
+    const std::string text = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"m\";\n#0 1 2K";
+    std::ofstream(c.output) << text;
+    std::ofstream("tests/other.epd") << "kept\n";
+    const char* other = std::string(c.output) == "tests/wrong.epd" ? "tests/right.epd" : "tests/wrong.epd";
+    std::ofstream(other) << "kept\n";
+    if (c.link) fs::create_hard_link(c.output, c.suite);
+    int result = 1;
+    const std::string out = run(c.suite, 3, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(out.find(std::string("runsuite: ") + c.output + " is where the results go"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(slurp(c.output), text);
+    EXPECT_EQ(slurp(other), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SuiteOwnOutput,
+    ::testing::Values(own_output_case { "wrong", "tests/wrong.epd", "tests/wrong.epd", false },
+        own_output_case { "right", "tests/right.epd", "tests/right.epd", false },
+        own_output_case { "other_spelling", "tests/wrong.epd", "./tests/../tests/wrong.epd", false },
+        own_output_case { "hard_link", "tests/right.epd", "tests/alias.epd", true }),
+    [](const ::testing::TestParamInfo<own_output_case>& i) { return std::string(i.param.label); });
+
+// The cut-off rate is first-move cut-offs over all cut-offs, each total
+// starting at 1: a real search has fewer of the first, so the rate is below
+// 100 and an inverted division would show above it.
+TEST_F(SuiteRun, CutOffRateIsFirstOverAll)
+{
+    std::ofstream("tests/one.epd")
+        << "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq - bm Nxc6; id \"q\";\n";
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(run_suite("tests/one.epd", 1000000, 4), 1);
+    std::fflush(stdout);
+    const auto lines = lines_of(::testing::internal::GetCapturedStdout());
+    ASSERT_FALSE(lines.empty());
+    unsigned long long rate = 0;
+    ASSERT_EQ(std::sscanf(lines.back().substr(lines.back().rfind(' ') + 1).c_str(), "%llu%%", &rate), 1)
+        << lines.back();
+    // The one search's own counts are still in the globals.
+    EXPECT_LT(fh1, fhn) << "the position must have later-move cut-offs";
+    EXPECT_EQ(rate, static_cast<unsigned long long>(100 * (1 + fh1) / (1 + fhn)));
+    EXPECT_LT(rate, 100u);
+}
+
+// Solved means the engine's move is one of the field's moves, read as standard
+// notation in the position: a pawn's e4 or h5 never solves a queen's Qe4 or
+// Qh5+, O-O is the king's castling, a given origin file must match, any move
+// of a field of two counts, and a field naming no move is reported and missed.
+TEST_F(SuiteRun, MoveExactVerdict)
+{
+    copy_suite("suite_moves.epd", "moves.epd");
+    const std::string out = run("tests/moves.epd", 3);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 4) << out;
+    EXPECT_TRUE(in_order(lines_of(out),
+        { "e4", "e4", "h5", "h5", "Kg1", "Ngxf3", "Ngxf3", "Rd8",
+            "line 9: no readable move in the bm field: Qh4 Zz9" }))
+        << out;
+    EXPECT_EQ(slurp("tests/right.epd"),
+        "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - bm e4!; id \"pawn.e4\";\n"
+        "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - bm h5; id \"pawn.h5\";\n"
+        "8/8/4ppp1/4pkp1/4p1p1/8/8/4K2R w K - bm O-O; id \"castle\";\n"
+        "4k3/8/8/8/8/5q2/3N4/4K1N1 w - - bm Ngxf3; id \"knight.g\";\n"
+        "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Ra1 Rd8#; id \"two\";\n");
+    const auto wrong = lines_of(slurp("tests/wrong.epd"));
+    ASSERT_EQ(wrong.size(), 5u);
+    EXPECT_EQ(wrong[0], "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - bm Qe4; id \"pawn.not.queen.e4\";");
+    EXPECT_EQ(wrong[1], "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - bm Qh5+; id \"pawn.not.queen.h5\";");
+    EXPECT_EQ(wrong[2], "4k3/8/8/8/8/5q2/3N4/4K1N1 w - - bm Ndxf3; id \"knight.d\";");
+    EXPECT_EQ(wrong[3], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Qh4 Zz9; id \"unreadable\";");
+    EXPECT_TRUE(is_file_summary(wrong[4])) << wrong[4];
+}
+
+struct stop_case {
+    const char* label;
+    const char* fen;
+    const char* bm;
+    bool early;   // three iterations running on a field's move end the search
+};
+
+void PrintTo(const stop_case& c, std::ostream* os) { *os << c.label; }
+
+class TestPositionStop : public SuiteRun, public ::testing::WithParamInterface<stop_case> {};
+
+// The search's own test-position stop compares moves the way the verdict does.
+TEST_P(TestPositionStop, ComparesMoves)
+{
+    const stop_case& c = GetParam();
+    board.setup(c.fen);
+    hashtable.clear();
+    clear_historic();
+    ::testing::internal::CaptureStdout();
+    think(1 << 30, 0, 7, c.bm);
+    ::testing::internal::GetCapturedStdout();
+    if (c.early)
+        EXPECT_LT(idepth, 7);
+    else
+        EXPECT_GT(idepth, 7);
+}
+
+constexpr const char* interpose = "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - 0 1";
+constexpr const char* trap = "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(Fields, TestPositionStop,
+    ::testing::Values(stop_case { "pawn_e4", interpose, "e4", true },
+        stop_case { "queen_Qe4", interpose, "Qe4", false },
+        stop_case { "pawn_h5", trap, "h5", true },
+        stop_case { "queen_Qh5", trap, "Qh5+", false }),
+    [](const ::testing::TestParamInfo<stop_case>& i) { return std::string(i.param.label); });

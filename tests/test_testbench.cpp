@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +14,12 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/san.h"
+#include "book/book.h"
+#include "frontend/frontend.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
+#include "frontend/testbench_internal.h"
 #include "search/search.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +90,21 @@ TEST_F(Scratch, EvalSuiteUnopenableFileDoesNothing)
     ::testing::internal::CaptureStdout();
     eval_suite(std::string(5000, 'x').c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "evalsuite: file name too long\n");
+}
+
+// The scores never go over the positions being read, by either name of the file.
+TEST_F(Scratch, EvalSuiteRefusesItsOwnOutput)
+{
+    const std::string text = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -\n";
+    for (const char* name : { "evals", "tests/evals.epd", "./tests/evals" }) {
+        SCOPED_TRACE(name);
+        std::ofstream("tests/evals.epd") << text;
+        ::testing::internal::CaptureStdout();
+        eval_suite(name);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "evalsuite: tests/evals.epd is where the scores go; copy it to another name to run it\n");
+        EXPECT_EQ(slurp("tests/evals.epd"), text);
+    }
 }
 
 // A last line over 4095 characters is passed over and the run goes on.
@@ -203,15 +225,18 @@ TEST(SelfPlayResult, FollowsSideAndSign)
     EXPECT_STREQ(selfplay_result(c_black, 700), "0-1");
     EXPECT_STREQ(selfplay_result(c_white, -1), "0-1");
     EXPECT_STREQ(selfplay_result(c_black, -1), "1-0");
-    EXPECT_STREQ(selfplay_result(c_white, 0), "=-=");
-    EXPECT_STREQ(selfplay_result(c_black, 0), "=-=");
+    EXPECT_STREQ(selfplay_result(c_white, 0), "1/2-1/2");
+    EXPECT_STREQ(selfplay_result(c_black, 0), "1/2-1/2");
 }
 
 namespace {
 
-const std::string tags = "[Event \"Self Play Test\"]\n[Site \"zorq\"]\n[Date \"????.??.??\"]\n"
-                         "[Round \"?\"]\n[White \"ZORQ\"]\n[Black \"ZORQ\"]\n[Result \"\"]\n"
-                         "[ECO \"\"]\n\n";
+std::string tags(const std::string& result)
+{
+    return "[Event \"Self Play Test\"]\n[Site \"zorq\"]\n[Date \"????.??.??\"]\n"
+           "[Round \"?\"]\n[White \"ZORQ\"]\n[Black \"ZORQ\"]\n[Result \""
+        + result + "\"]\n[ECO \"\"]\n\n";
+}
 
 // A line of move text: four full moves, each "N. white black " (fewer, and a
 // last one of White's alone, on a game's last line).
@@ -246,24 +271,24 @@ TEST_F(Scratch, SelfPlayWinningScoreEndsAtOnce)
 {
     std::string out;
     EXPECT_EQ(play_from(2, "6k1/8/8/3q4/8/8/8/Q2R2K1 w - -", &out),
-        tags + "1-0\n\n\n" + tags + "1-0\n\n\n");
+        tags("1-0") + "1-0\n\n\n" + tags("1-0") + "1-0\n\n\n");
     EXPECT_EQ(out.find("\033[2J"), std::string::npos) << "no screen clearing into a file";
-    EXPECT_EQ(play_from(1, "q2r2k1/8/8/8/3Q4/8/8/6K1 b - -"), tags + "0-1\n\n\n");
+    EXPECT_EQ(play_from(1, "q2r2k1/8/8/8/3Q4/8/8/6K1 b - -"), tags("0-1") + "0-1\n\n\n");
 }
 
-// No move for the side to move stops all play: the game keeps its tags, gets
-// no result token, and no further game starts.
+// No move for the side to move stops all play: the game is written with the
+// unknown result "*", and no further game starts.
 TEST_F(Scratch, SelfPlayStopsWithoutToken)
 {
     std::string out;
-    EXPECT_EQ(play_from(3, "7K/5q2/6k1/8/8/8/8/8 w - -", &out), tags);
+    EXPECT_EQ(play_from(3, "7K/5q2/6k1/8/8/8/8/8 w - -", &out), tags("*") + "*\n\n\n");
     EXPECT_NE(out.find("\aBad move from think  \n"), std::string::npos);
 }
 
-// Whole games from the initial position: tag sections, four full moves a line,
-// move numbers from 1, a result token after the last written move, and every
-// move legal in turn. A fixed seed fixes the book's choices, so the games are
-// the same on every run.
+// Whole games from the initial position: tag sections with the result, four
+// full moves a line, move numbers from 1, the same result token after the last
+// written move, and every move legal in turn and written in standard notation.
+// A fixed seed fixes the book's choices, so the games are the same on every run.
 TEST_F(Scratch, SelfPlayGamesAreWellFormed)
 {
     std::srand(12345);
@@ -272,8 +297,13 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
     std::size_t pos = 0;
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
-        ASSERT_EQ(pgn.compare(pos, tags.size(), tags), 0) << pgn.substr(pos, 300);
-        pos += tags.size();
+        const std::size_t tag = pgn.find("[Result \"", pos);
+        ASSERT_NE(tag, std::string::npos);
+        const std::string result = pgn.substr(tag + 9, pgn.find('"', tag + 9) - tag - 9);
+        EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << result;
+        const std::string head = tags(result);
+        ASSERT_EQ(pgn.compare(pos, head.size(), head), 0) << pgn.substr(pos, 300);
+        pos += head.size();
         const std::size_t end = pgn.find("\n\n\n", pos);
         ASSERT_NE(end, std::string::npos);
         std::string text = pgn.substr(pos, end - pos);
@@ -281,7 +311,7 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
 
         const std::size_t cut = text.find_last_of(" \n");
         const std::string token = cut == std::string::npos ? text : text.substr(cut + 1);
-        EXPECT_TRUE(token == "1-0" || token == "0-1" || token == "=-=") << token;
+        EXPECT_EQ(token, result);
         text.resize(cut == std::string::npos ? 0 : cut + 1);
 
         const auto lines = lines_of(text + (text.empty() || text.back() == '\n' ? "" : "\n"));
@@ -303,9 +333,8 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
             bool found = false;
             for (int i = tree.first[ply - 1]; i < tree.first[ply] && !found; ++i) {
                 cMOVE m = tree.movestack[i];
-                char san[64];
-                m.to_san(san);
-                if (w == san && board.domove(&m)) found = true;
+                char san[std_san_max];
+                if (to_std_san(m, san) && w == san && board.domove(&m)) found = true;
             }
             ASSERT_TRUE(found) << "move " << half + 1 << " " << w;
             ply = 1;
@@ -315,4 +344,142 @@ TEST_F(Scratch, SelfPlayGamesAreWellFormed)
         EXPECT_GT(half, 0);
     }
     EXPECT_EQ(pos, pgn.size());
+}
+
+namespace {
+
+// The independent PGN reader, looked for on the path and where the
+// distribution puts it; empty when it is not installed.
+std::string pgn_reader()
+{
+    if (FILE* p = popen("command -v pgn-extract 2>/dev/null", "r")) {
+        char path[512] = "";
+        const bool got = std::fgets(path, sizeof path, p) != nullptr;
+        pclose(p);
+        std::string s = got ? path : "";
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        if (!s.empty()) return s;
+    }
+    return std::filesystem::exists("/usr/games/pgn-extract") ? "/usr/games/pgn-extract" : "";
+}
+
+// Per game of our file: the Result tag and the number of half-moves written.
+struct game_text {
+    std::string result;
+    int plies = 0;
+};
+
+std::vector<game_text> our_games(const std::string& pgn)
+{
+    std::vector<game_text> games;
+    std::stringstream ss(pgn);
+    for (std::string line; std::getline(ss, line);) {
+        if (line.rfind("[Result \"", 0) == 0) {
+            games.push_back({ line.substr(9, line.size() - 11), 0 });
+        } else if (!line.empty() && line[0] != '[' && !games.empty()) {
+            std::stringstream words(line);
+            for (std::string w; words >> w;)
+                if (w.back() != '.' && w != games.back().result) ++games.back().plies;
+        }
+    }
+    return games;
+}
+
+// The book's moves for the board's position, as coordinate text; none when the
+// position is not in the book either way round.
+std::vector<std::string> book_moves()
+{
+    CBookPos pos, flipped;
+    build_bookpos(&pos);
+    bool mirrored = false;
+    int k = book.find(book.bookkey(&pos));
+    if (!k) {
+        flip_bookpos(&pos, &flipped);
+        k = book.find(book.bookkey(&flipped));
+        mirrored = true;
+    }
+    std::vector<std::string> out;
+    if (!k) return out;
+    for (int i = 0; i < book_slots && bk_default_book[k].move[i]; ++i) {
+        int m = bk_default_book[k].move[i];
+        if (mirrored)
+            m = bookmove(book_mirror(m & 63), book_mirror((m >> 6) & 63), (m >> 12) & 7);
+        char text[8];
+        bookmove_text(m, text);
+        for (char* c = text; *c; ++c) *c = static_cast<char>(std::tolower(*c));
+        out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace
+
+// Seeded games, among them castling and a draw, read back by an independent PGN
+// reader: every game read without a complaint and with the moves we wrote.
+TEST_F(Scratch, SelfPlayGamesReadByPgnReader)
+{
+    const std::string reader = pgn_reader();
+    ASSERT_FALSE(reader.empty()) << "pgn-extract not found: install the pgn-extract package";
+    std::srand(3);
+    ::testing::internal::CaptureStdout();
+    playself(6);
+    ::testing::internal::GetCapturedStdout();
+    const std::string pgn = slurp("games.pgn");
+    const auto ours = our_games(pgn);
+    ASSERT_EQ(ours.size(), 6u);
+    ASSERT_NE(pgn.find("O-O"), std::string::npos) << "the games should hold a castling";
+    ASSERT_NE(pgn.find("[Result \"1/2-1/2\"]"), std::string::npos) << "the games should hold a draw";
+
+    const std::string cmd = "'" + reader + "' --plycount -o read.pgn games.pgn 2> report.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const std::string& l : lines_of(slurp("report.txt"))) {
+        const bool plain = l == "Processing games.pgn" || l.rfind("ZORQ - ZORQ", 0) == 0
+            || l == "6 games matched out of 6.";
+        EXPECT_TRUE(plain) << "reader says: " << l;
+    }
+    std::vector<game_text> read;
+    for (const std::string& l : lines_of(slurp("read.pgn"))) {
+        if (l.rfind("[Result \"", 0) == 0) read.push_back({ l.substr(9, l.size() - 11), 0 });
+        if (l.rfind("[PlyCount \"", 0) == 0 && !read.empty())
+            read.back().plies = std::stoi(l.substr(11));
+    }
+    ASSERT_EQ(read.size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(read[i].plies, ours[i].plies) << "game " << i + 1;
+        EXPECT_EQ(read[i].result, ours[i].result) << "game " << i + 1;
+    }
+}
+
+// A young game takes its moves from the book: replayed, every early move of a
+// position the book holds is one of the book's moves, and the first is one.
+TEST_F(Scratch, SelfPlayOpensFromTheBook)
+{
+    std::srand(777);
+    ::testing::internal::CaptureStdout();
+    playself(1);
+    ::testing::internal::GetCapturedStdout();
+    std::stringstream words(slurp("games.pgn").substr(slurp("games.pgn").find("\n\n") + 2));
+    board.setup(start_fen);
+    int from_book = 0;
+    for (std::string w; words >> w && board.hist.count <= book_ply_limit;) {
+        if (w.back() == '.') continue;
+        const std::vector<std::string> choices = book_moves();
+        cMOVE played = no_move;
+        for (int i = tree.first[ply - 1]; i < tree.first[ply]; ++i) {
+            char san[std_san_max];
+            if (to_std_san(tree.movestack[i], san) && w == san) played = tree.movestack[i];
+        }
+        ASSERT_NE(played.to, no_square) << w;
+        if (choices.empty()) break;   // out of the book: the search takes over
+        char coord[6] = { static_cast<char>('a' + file_of(played.from)),
+            static_cast<char>('8' - row_of(played.from)), static_cast<char>('a' + file_of(played.to)),
+            static_cast<char>('8' - row_of(played.to)), 0, 0 };
+        EXPECT_NE(std::find(choices.begin(), choices.end(), std::string(coord)), choices.end())
+            << "ply " << board.hist.count << ": " << w;
+        ++from_book;
+        ASSERT_TRUE(board.domove(&played));
+        ply = 1;
+        tree.gen();
+    }
+    EXPECT_GE(from_book, 4);
 }

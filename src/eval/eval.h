@@ -101,6 +101,12 @@ void init_king_safe();
 void init_pcsq();             // king, queen, bishop and knight rows
 int check_pcsq_symmetry();    // prints "type square" per asymmetric pair; returns their count
 
+// Range of every int parameter in a file. The weights enter the evaluation's
+// sums at most a few hundred times over (piece counts, threat levels up to 10,
+// development counts), so at this size no sum comes near the int limit.
+constexpr int param_min = -10000;
+constexpr int param_max = 10000;
+
 // Reads the 43 parameters by position; 0 when the file will not open.
 int read_ini_file(const char* name);
 

@@ -55,56 +55,60 @@ namespace {
 enum param_kind { k_unsigned, k_int };
 
 struct param_slot {
-    int position;   // place of the pair in the file, from 1
+    const char* name;
     void* target;
     param_kind kind;
 };
 
+// The name comes from the variable itself, so the two cannot disagree; the
+// order is the file's, which the tests check pair by pair.
+#define PARAM(var, kind) { #var, &var, kind }
 constexpr param_slot params[] = {
-    { 1, &main_hash_entries, k_unsigned },
-    { 2, &pawn_hash_entries, k_unsigned },
-    { 3, &ks_defect, k_int },
-    { 4, &ks_exponent, k_int },
-    { 5, &ext_base, k_int },
-    { 6, &ext_check, k_int },
-    { 7, &ext_p27th, k_int },
-    { 8, &ext_mate, k_int },
-    { 9, &ext_1reply, k_int },
-    { 10, &ext_recap, k_int },
-    { 11, &max_pos_value, k_int },
-    { 12, &max_pos_gain, k_int },
-    { 13, &forked_piece, k_int },
-    { 14, &hanging_piece, k_int },
-    { 15, &premature_queen, k_int },
-    { 16, &rook_restricted, k_int },
-    { 17, &rook_trapped, k_int },
-    { 18, &rook_on_7th, k_int },
-    { 19, &rook_connected, k_int },
-    { 20, &rook_on_open, k_int },
-    { 21, &rook_on_hopen, k_int },
-    { 22, &rook_behind_passed, k_int },
-    { 23, &bishop_trapped, k_int },
-    { 24, &bishop_restricted, k_int },
-    { 25, &bishop_pair, k_int },
-    { 26, &space, k_int },
-    { 27, &isolated_pawn, k_int },
-    { 28, &doubled_pawn, k_int },
-    { 29, &immobile_pawn, k_int },
-    { 30, &weak_pawn, k_int },
-    { 31, &end_pawn, k_int },
-    { 32, &unmoved_piece, k_int },
-    { 33, &kings2war, k_int },
-    { 34, &shield0, k_int },
-    { 35, &shield1, k_int },
-    { 36, &shield2, k_int },
-    { 37, &shield3, k_int },
-    { 38, &shield4, k_int },
-    { 39, &shield5, k_int },
-    { 40, &shield6, k_int },
-    { 41, &ropenbyking, k_int },
-    { 42, &rhopenbyking, k_int },
-    { 43, &no_escape, k_int },
+    PARAM(main_hash_entries, k_unsigned),
+    PARAM(pawn_hash_entries, k_unsigned),
+    PARAM(ks_defect, k_int),
+    PARAM(ks_exponent, k_int),
+    PARAM(ext_base, k_int),
+    PARAM(ext_check, k_int),
+    PARAM(ext_p27th, k_int),
+    PARAM(ext_mate, k_int),
+    PARAM(ext_1reply, k_int),
+    PARAM(ext_recap, k_int),
+    PARAM(max_pos_value, k_int),
+    PARAM(max_pos_gain, k_int),
+    PARAM(forked_piece, k_int),
+    PARAM(hanging_piece, k_int),
+    PARAM(premature_queen, k_int),
+    PARAM(rook_restricted, k_int),
+    PARAM(rook_trapped, k_int),
+    PARAM(rook_on_7th, k_int),
+    PARAM(rook_connected, k_int),
+    PARAM(rook_on_open, k_int),
+    PARAM(rook_on_hopen, k_int),
+    PARAM(rook_behind_passed, k_int),
+    PARAM(bishop_trapped, k_int),
+    PARAM(bishop_restricted, k_int),
+    PARAM(bishop_pair, k_int),
+    PARAM(space, k_int),
+    PARAM(isolated_pawn, k_int),
+    PARAM(doubled_pawn, k_int),
+    PARAM(immobile_pawn, k_int),
+    PARAM(weak_pawn, k_int),
+    PARAM(end_pawn, k_int),
+    PARAM(unmoved_piece, k_int),
+    PARAM(kings2war, k_int),
+    PARAM(shield0, k_int),
+    PARAM(shield1, k_int),
+    PARAM(shield2, k_int),
+    PARAM(shield3, k_int),
+    PARAM(shield4, k_int),
+    PARAM(shield5, k_int),
+    PARAM(shield6, k_int),
+    PARAM(ropenbyking, k_int),
+    PARAM(rhopenbyking, k_int),
+    PARAM(no_escape, k_int),
 };
+#undef PARAM
 static_assert(sizeof(params) / sizeof(params[0]) == 43);
 
 // Reads one label into buffer; a label too long for it is cut and its rest skipped.
@@ -122,7 +126,8 @@ void read_label(std::istream& in)
 
 // The labels are read and ignored; the values are taken by position. Once a
 // value fails to read the stream stays failed, so it and all later values keep
-// what they had.
+// what they had. A weight outside its range ends the reading the same way, so
+// that no sum of the evaluation can overflow.
 int read_ini_file(const char* name)
 {
     std::ifstream in(name);
@@ -136,8 +141,15 @@ int read_ini_file(const char* name)
             std::uint32_t v;
             if (in >> v) *static_cast<std::uint32_t*>(p.target) = v;
         } else {
-            int v;
-            if (in >> v) *static_cast<int*>(p.target) = v;
+            long long v;
+            if (!(in >> v)) break;
+            if (v < param_min || v > param_max) {
+                std::printf("ini value %lld of %s is outside %d to %d; it and the later values are not read\n",
+                            v, p.name, param_min, param_max);
+                std::fflush(stdout);
+                break;
+            }
+            *static_cast<int*>(p.target) = static_cast<int>(v);
         }
         if (!in) break;
     }

@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
+#include "frontend/testbench_internal.h"
 #include "search/search.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool evalsuite_file_name(const char* token, char* out, std::size_t cap)
 {
     std::string_view t(token);
     const bool is_path = t.find_first_of("\\/") != std::string_view::npos;
-    const char* prefix = is_path ? "" : "tests/";
+    const char* prefix = is_path ? "" : tests_dir;
     const std::size_t n = std::strlen(prefix) + t.size();
     if (n + 1 > cap) return false;
     std::strcpy(out, prefix);
@@ -58,42 +59,29 @@ void eval_suite(const char* name)
         std::fflush(stdout);
         return;
     }
-    std::FILE* out = std::fopen("tests/evals.epd", "w");
+    // The scores go to a file of their own, never over the positions being read.
+    if (is_same_file(in, evals_file)) {
+        std::printf("evalsuite: %s is where the scores go; copy it to another name to run it\n",
+                    evals_file);
+        std::fflush(stdout);
+        std::fclose(in);
+        return;
+    }
+    std::FILE* out = std::fopen(evals_file, "w");
     logfile << "locate\tshield\tadjust\tprox\tlats\tpawns\ts\ttotal\n";
 
     // 4095 characters, a DOS carriage return and the terminator.
     static char line[evalsuite_line_max + 2];
-    char last_good[256] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
-    bool board_good = true;
-    int line_number = 0;
-    bool too_long;
+    cEPDLINES lines(in, line, sizeof line, evalsuite_line_max);
 
-    while (read_epd_line(in, line, sizeof line, too_long)) {
-        ++line_number;
-        if (line[0] == '#') continue;
-        const std::size_t len = std::strlen(line);
-        if (len && line[len - 1] == '\r') line[len - 1] = 0;
-        if (too_long || std::strlen(line) > static_cast<std::size_t>(evalsuite_line_max)) {
-            std::printf("line %d skipped: longer than %d characters\n", line_number,
-                        evalsuite_line_max);
-            std::fflush(stdout);
-            continue;
-        }
+    while (lines.next()) {
         if (is_blank(line)) {
-            std::printf("line %d skipped: no position\n", line_number);
-            std::fflush(stdout);
+            lines.skip("no position");
             continue;
         }
 
         board.setup(line);
-        if (!position_is_legal()) {
-            std::printf("line %d skipped: not a position the engine can hold: %s\n",
-                        line_number, line);
-            std::fflush(stdout);
-            board_good = false;
-            continue;
-        }
-        board_good = true;
+        if (!lines.position_held()) continue;
 
         board.display();
         clear_historic_full();
@@ -106,11 +94,11 @@ void eval_suite(const char* name)
             std::fprintf(out, "%d\n", e);
             std::fflush(out);
         }
-        board.buildepd(last_good);
+        lines.remember();
     }
 
     // The board is not left on a position the engine cannot hold.
-    if (!board_good) board.setup(last_good);
+    lines.finish();
 
     if (out) std::fclose(out);
     std::fclose(in);

@@ -2,12 +2,16 @@
 // ended by adjudication; and the score-drift sum the draw offer shares.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <unistd.h>
 
 #include "board/board.h"
+#include "board/san.h"
 #include "book/book.h"
+#include "frontend/frontend.h"
 #include "frontend/testbench.h"
+#include "frontend/testbench_internal.h"
 #include "search/search.h"
 
 namespace {
@@ -29,7 +33,7 @@ void clear_console()
 
 const char* selfplay_result(int mover, int score)
 {
-    if (score == 0) return "=-=";
+    if (score == 0) return "1/2-1/2";
     if ((score > 0) == (mover == c_white)) return "1-0";
     return "0-1";
 }
@@ -62,33 +66,20 @@ int score_drift(int v)
     return sum;
 }
 
-// The initial position without an en-passant field.
-void playself(int games)
-{
-    playself_from(games, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
-}
+void playself(int games) { playself_from(games, start_fen); }
 
 // Plays the games (see testbench.h). Per move: 1. book or search; 2. the
 // adjudication rules, judged before the move is written; 3. write, make, list.
+// A game is written whole once its result is known, since the Result tag
+// stands before the moves.
 void playself_from(int games, const char* fen)
 {
     std::FILE* pgn = std::fopen("games.pgn", "w");
-    auto put = [pgn](const char* s) {
-        if (pgn) std::fputs(s, pgn);
-    };
     bool stopped = false;
 
     for (int game = 0; game < games && !stopped; ++game) {
         board.setup(fen);
-        put("[Event \"Self Play Test\"]\n"
-            "[Site \"zorq\"]\n"
-            "[Date \"????.??.??\"]\n"
-            "[Round \"?\"]\n"
-            "[White \"ZORQ\"]\n"
-            "[Black \"ZORQ\"]\n"
-            "[Result \"\"]\n"
-            "[ECO \"\"]\n"
-            "\n");
+        std::string moves;
 
         int index = 3;
         int zeros = 0;
@@ -123,23 +114,35 @@ void playself_from(int games, const char* fen)
 
             if (selfplay_adjudicate(score, zeros)) break;
 
-            char text[160];
-            int n = 0;
-            if (index & 1) n = std::snprintf(text, sizeof text, "%d. ", index / 2);
-            char san[64];
-            m.to_san(san);
-            std::snprintf(text + n, sizeof text - n, "%s %s", san,
-                          (index - 3) % 8 == 7 ? "\n" : "");
-            put(text);
+            // A move the board would refuse has no standard text: the game
+            // ends there as on a refused move, with nothing written for it.
+            char san[std_san_max];
+            if (!to_std_san(m, san)) break;
+            if (index & 1) moves += std::to_string(index / 2) + ". ";
+            moves += san;
+            moves += (index - 3) % 8 == 7 ? " \n" : " ";
 
             if (!board.domove(&m)) break;
             tree.gen();
             ++index;
         }
-        if (stopped) break;
-        put(selfplay_result(side, score));
-        put("\n\n\n");
-        if (pgn) std::fflush(pgn);
+        // A stopped game has no result: "*" in the tag and after the moves.
+        const char* result = stopped ? "*" : selfplay_result(side, score);
+        if (pgn) {
+            std::fprintf(pgn,
+                         "[Event \"Self Play Test\"]\n"
+                         "[Site \"zorq\"]\n"
+                         "[Date \"????.??.??\"]\n"
+                         "[Round \"?\"]\n"
+                         "[White \"ZORQ\"]\n"
+                         "[Black \"ZORQ\"]\n"
+                         "[Result \"%s\"]\n"
+                         "[ECO \"\"]\n"
+                         "\n"
+                         "%s%s\n\n\n",
+                         result, moves.c_str(), result);
+            std::fflush(pgn);
+        }
     }
     if (pgn) std::fclose(pgn);
 }

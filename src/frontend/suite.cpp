@@ -3,28 +3,36 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "board/board.h"
 #include "board/ticks.h"
+#include "board/san.h"
 #include "frontend/testbench.h"
+#include "frontend/testbench_internal.h"
 #include "search/search.h"
 
 namespace {
-
-// Removes the carriage return of a DOS line end.
-void chop_line_end(char* s)
-{
-    const std::size_t n = std::strlen(s);
-    if (n && s[n - 1] == '\r') s[n - 1] = 0;
-}
 
 void put_position_line(std::FILE* f, const char* pos, const char* bm, const char* id)
 {
     if (f) std::fprintf(f, "%sbm %s; %s;\n", pos, bm, id);
 }
 
-// Where a run falls back to when no position of the suite could be held.
-const char* const initial_position = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+// A run must not erase the suite it reads: right.epd and wrong.epd are only
+// opened for writing when neither is the suite itself.
+bool refuse_own_output(std::FILE* in)
+{
+    for (const char* out : { right_file, wrong_file }) {
+        if (is_same_file(in, out)) {
+            std::printf("runsuite: %s is where the results go; copy it to another name to run it\n",
+                        out);
+            std::fflush(stdout);
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -57,9 +65,13 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         std::fflush(stdout);
         return 0;
     }
-    std::FILE* wrong = std::fopen("tests/wrong.epd", "w");
+    if (refuse_own_output(in)) {
+        std::fclose(in);
+        return 0;
+    }
+    std::FILE* wrong = std::fopen(wrong_file, "w");
     if (!wrong) std::printf("/a/a/a\n");
-    std::FILE* right = std::fopen("tests/right.epd", "w");
+    std::FILE* right = std::fopen(right_file, "w");
 
     const long start = ticks();
     int positions = 0;
@@ -69,23 +81,9 @@ int run_suite(const char* file, int reg_time, int max_idepth)
 
     // 383 characters, a DOS carriage return and the terminator.
     char line[suite_line_max + 2];
-    char last_good[256];
-    std::strcpy(last_good, initial_position);
-    bool board_good = true;
-    int line_number = 0;
-    bool too_long;
+    cEPDLINES lines(in, line, sizeof line, suite_line_max);
 
-    while (read_epd_line(in, line, sizeof line, too_long)) {
-        ++line_number;
-        if (line[0] == '#') continue;
-        chop_line_end(line);
-        if (too_long || std::strlen(line) > static_cast<std::size_t>(suite_line_max)) {
-            std::printf("line %d skipped: longer than %d characters\n", line_number,
-                        suite_line_max);
-            std::fflush(stdout);
-            continue;
-        }
-
+    while (lines.next()) {
         // The identifier is cut first, so a "bm " after it is not seen.
         const char* id = "i dunno";
         if (char* p = std::strstr(line, "id ")) {
@@ -102,14 +100,9 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         hashtable.clear();
         clear_historic();
         board.setup(pos);
-        if (!position_is_legal()) {
-            std::printf("line %d skipped: not a position the engine can hold: %s\n",
-                        line_number, pos);
-            std::fflush(stdout);
-            board_good = false;
-            continue;
-        }
-        board_good = true;
+        if (!lines.position_held()) continue;
+        // The verdict compares moves; a field that names none is a miss.
+        if (!bm_field_readable(bm)) lines.report("no readable move in the bm field", bm);
 
         ++positions;
         std::printf("%d %s %s %s\n", positions, pos, bm, id);
@@ -124,7 +117,7 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         m.to_san(san);
         std::printf("%s\n", san);
         std::fflush(stdout);
-        if (std::strstr(bm, san)) {
+        if (bm_field_names(bm, m)) {
             put_position_line(right, pos, bm, id);
         } else {
             std::printf("\a");
@@ -137,11 +130,11 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         cutoffs += static_cast<std::uint64_t>(fh);
         first_cutoffs += static_cast<std::uint64_t>(f1);
         abf_sum += bf;
-        board.buildepd(last_good);
+        lines.remember();
     }
 
     // A run whose last line could not be held leaves the last good position.
-    if (!board_good) board.setup(last_good);
+    lines.finish();
 
     // An empty suite reports averages of 0.
     const float avg_depth = positions ? depth_sum / static_cast<float>(positions) : 0.0f;

@@ -19,19 +19,21 @@ constexpr int selfplay_depth = 1;        // highest iteration index of a self-pl
 // ---------------------------------------------------------------- functions
 
 // Runs the EPD suite in `file`: each "bm " position is searched with
-// think(reg_time, 0, max_idepth, expected moves); solved positions go to
-// tests/right.epd, missed ones and the summary to tests/wrong.epd.
-// Returns 0 when the suite cannot be opened, otherwise 1.
+// think(reg_time, 0, max_idepth, expected moves); a position is solved when the
+// move found is one of the field's moves read as standard notation. Solved
+// positions go to tests/right.epd, missed ones and the summary to
+// tests/wrong.epd. Returns 0 when the suite cannot be opened or is one of those
+// two files (which a run would erase), otherwise 1.
 int run_suite(const char* file, int reg_time, int max_idepth);
 
 // Writes the static evaluation, from white's view, of every position of the
-// EPD file named by `name` to tests/evals.epd (one number per line).
+// EPD file named by `name` to tests/evals.epd (one number per line); refuses
+// to read tests/evals.epd itself.
 void eval_suite(const char* name);
 
-// Plays `games` games (1 to 255) of the engine against itself into "games.pgn".
+// Plays `games` games (1 to 255) of the engine against itself into "games.pgn",
+// in standard PGN: standard notation, the result in its tag and after the moves.
 void playself(int games);
-// The same from another start position (tests start games near their end).
-void playself_from(int games, const char* fen);
 
 // Judges the move about to be played in self-play, with `score` its score and
 // `zeros` the game's run of zero scores: true when the game ends, with `score`

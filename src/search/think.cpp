@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/san.h"
 #include "board/ticks.h"
 #include "search/search.h"
 #include "search/searchutil.h"
@@ -301,18 +302,10 @@ bool easy_move_stop(cTHINK& t, const cITERATION& it)
     return stop;
 }
 
-// Whether the expected-move text of a test position names the move.
-bool bm_names(const char* bm_text, cMOVE& m)
-{
-    buffer[0] = '\0';
-    // An unconvertible move must not match every text.
-    return m.to_san(buffer) && buffer[0] && std::strstr(bm_text, buffer);
-}
-
 // Test positions: the expected move found by passed iterations running.
 bool expected_move_stop(cTHINK& t)
 {
-    if (!bm_names(t.bm_text, t.result)) {
+    if (!bm_field_names(t.bm_text, t.result)) {
         t.bm_hits = 0;
         return false;
     }
