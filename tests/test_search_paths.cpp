@@ -2,7 +2,7 @@
 // overtime (with deadlines that are already past or never come, so the poll
 // decides at a fixed node count), internal iterative deepening and its
 // re-searches, the repetition stop of `extract` and the reply search's
-// history threshold.
+// history threshold, and the easy-move stop under a clock that steps once a reading.
 #include <cstdint>
 #include <string>
 
@@ -215,6 +215,64 @@ TEST_F(SearchPaths, ReplySearchCutFeedsTheHistoryUpTo149)
         const bool bumped = tree.killer1[2].to == qd8.to && tree.killer1[2].from == qd8.from;
         EXPECT_EQ(bumped, target <= 149);
         EXPECT_EQ(historic[side][qd8.from][qd8.to], static_cast<std::uint32_t>(target - base + (target <= 149)));
+    }
+}
+
+// ------------------------------------------------------------ easy move
+
+// A clock that moves one tick at every reading, so elapsed times count
+// readings and the easy-move rule meets the same numbers on every machine.
+tick_t step_now = 0;
+tick_t step_clock() { return ++step_now; }
+
+struct StepClock {
+    StepClock() { tick_source = step_clock; }
+    ~StepClock() { tick_source = wall_ticks; }
+};
+
+// Rxd5 wins the queen. A second search of the same position starts from the
+// stored root score, so in iteration 0 only Rxd5 scores above the window: the
+// easy move. When it is still best after iteration 1 and a fifth of the budget
+// is spent, the search ends there, unless the engine's previous move (two
+// records back) scored far higher than the easy move now does. Without the
+// stored score the window is open and every move scores above it: no easy move.
+TEST_F(SearchPaths, EasyMoveEndsTheSearchAfterAFifthOfTheBudget)
+{
+    const char* fen = "k7/8/8/3q4/8/8/3R4/K7 w - - 0 1";
+    struct run_case {
+        const char* name;
+        int reg_time;
+        int previous_score;   // score of the move two records back; none when 0
+        bool easy_stop;
+        bool stored = true;   // a first search leaves the root score in the table
+    };
+    const run_case cases[] = {
+        {"budget_fifth_spent", 100, 0, true},
+        {"budget_fifth_not_spent", 1 << 20, 0, false},
+        {"score_fell_against_previous_move", 100, 9000, false},
+        {"every_move_above_an_open_window", 100, 0, false, false},
+    };
+    for (const run_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(fen);
+        if (c.previous_score != 0) {
+            // Two moves there and back leave the position as it was.
+            play("d2d3");
+            board.hist.entries[board.hist.count - 1].move.score = c.previous_score;
+            play("d5d6");
+            play("d3d2");
+            play("d6d5");
+            board.hist.entries[board.hist.count - 2].move.score = c.previous_score;
+        }
+        if (c.stored) quiet_think(never, 0, 3);   // the root probe then hits
+        StepClock clock;
+        const cMOVE m = quiet_think(c.reg_time, 0, 8);
+        EXPECT_EQ(m.from, 0x63);
+        EXPECT_EQ(m.to, 0x33);
+        if (c.easy_stop)
+            EXPECT_EQ(idepth, 1);
+        else
+            EXPECT_GT(idepth, 1);
     }
 }
 

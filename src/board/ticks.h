@@ -4,14 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 // Ticks, deadlines, budgets and elapsed times.
 using tick_t = std::int64_t;
 
-inline tick_t ticks()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<tick_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
+// The monotonic wall clock in milliseconds.
+tick_t wall_ticks();
+
+// Every reading goes through this pointer, which starts at `wall_ticks`; a
+// test may point it at a clock of its own to walk the time rules step by step.
+extern tick_t (*tick_source)();
+
+inline tick_t ticks() { return tick_source(); }
