@@ -10,6 +10,23 @@ namespace {
 // Bonus per rook (and half per bishop, less per knight) by the colour's own pawn count.
 constexpr int freedom[9] = { 18, 15, 9, 3, 0, -3, -9, -15, -18 };
 
+// Total material of the endings decided by it alone.
+constexpr int one_pawn = matval[pt_pawn];
+constexpr int one_minor = matval[pt_knight];
+constexpr int two_minors = 2 * one_minor;
+
+// A side with one or two pieces loses this much per piece it lacks of three.
+constexpr int few_pieces_step = 36;
+// Force beyond a queen's counts its square.
+constexpr int queen_force = forceval[pt_queen];
+// Both sides' force at most this, differing by at most even_force: too little to win with.
+constexpr int low_force = 16;
+constexpr int even_force = 3;
+// A pawnless ending of low force: the force difference at this rate per unit.
+constexpr int pawnless_force_weight = 50;
+// Points per square controlled.
+constexpr int control_weight = 3;
+
 inline int clamp_eval(int s)
 {
     if (s > eval_bound) return eval_bound;
@@ -54,9 +71,9 @@ static int material_of(const cBOARD& b, int c)
 {
     int m = b.material[c];
     const int n = b.majors[c] + b.minors[c];
-    if (n == 1 || n == 2) m += 36 * n - 108;
-    m += (force[c] - 34) * b.pcount[c][pt_knight];
-    if (force[c] > 12) m += (force[c] - 12) * (force[c] - 12);
+    if (n == 1 || n == 2) m += few_pieces_step * (n - 3);
+    m += (force[c] - full_force) * b.pcount[c][pt_knight];
+    if (force[c] > queen_force) m += (force[c] - queen_force) * (force[c] - queen_force);
     // A text can set up more than eight pawns; they read the table's last entry.
     const int pawns = b.pcount[c][pt_pawn];
     const int f = freedom[pawns < 8 ? pawns : 8];
@@ -81,10 +98,10 @@ int cBOARD::material_balance()
 int cBOARD::low_force_halving(int score)
 {
     const int fs = force[side], fx = force[xside];
-    if (fs + fx > 16) return score;
+    if (fs + fx > low_force) return score;
     const int d = fs - fx;
-    if (score > 0 && d <= 3 && pcount[side][pt_pawn] == 0) return score / 2;
-    if (score < 0 && d >= -3 && pcount[xside][pt_pawn] == 0) return score / 2;
+    if (score > 0 && d <= even_force && pcount[side][pt_pawn] == 0) return score / 2;
+    if (score < 0 && d >= -even_force && pcount[xside][pt_pawn] == 0) return score / 2;
     return score;
 }
 
@@ -98,20 +115,20 @@ int cBOARD::evaluate()
 
     // 2. endings decided by the total material alone
     const int total = material[0] + material[1];
-    if (total <= 650) {
+    if (total <= two_minors) {
         if (total == 0) return 0;
-        if (total == 100) {
+        if (total == one_pawn) {
             const int sq = find_pawn();
             if (sq == no_square) return 0;
             return squares[sq].color == us ? eval_pawn_race(sq) : -eval_pawn_race(sq);
         }
-        if (total == 325) return 0;
-        if (total == 650 && material[us] == material[them]) return 0;
+        if (total == one_minor) return 0;
+        if (total == two_minors && material[us] == material[them]) return 0;
     }
 
     // 3. counting; two minors against a bare king cannot mate with a knight among them
     pre_eval();
-    if (total == 650 && (pcount[0][pt_knight] || pcount[1][pt_knight])) return 0;
+    if (total == two_minors && (pcount[0][pt_knight] || pcount[1][pt_knight])) return 0;
 
     // 4. scratch reset
     for (int c = 0; c < 2; ++c) {
@@ -134,8 +151,8 @@ int cBOARD::evaluate()
 
     // 5. pawns
     if (pcount[0][pt_pawn] + pcount[1][pt_pawn] == 0) {
-        if (force[us] + force[them] <= 16 && std::abs(force[us] - force[them]) <= 3)
-            return k * (ks - kx) + 50 * (force[us] - force[them]);
+        if (force[us] + force[them] <= low_force && std::abs(force[us] - force[them]) <= even_force)
+            return k * (ks - kx) + pawnless_force_weight * (force[us] - force[them]);
     } else {
         eval_pawns();
     }
@@ -162,7 +179,7 @@ int cBOARD::evaluate()
         eval_king_safety();
 
         // 10. king centralisation and square control
-        const int centralisation = k * ks - k * kx + (k * kx * fs) / 34 - (k * ks * fx) / 34;
+        const int centralisation = k * ks - k * kx + (k * kx * fs) / full_force - (k * ks * fx) / full_force;
         int control = 0;
         static constexpr int order[5] = { pt_pawn, pt_knight, pt_bishop, pt_rook, pt_queen };
         for (int sq = 0; sq < 0x78; sq = (sq + 9) & ~8) {
@@ -177,7 +194,7 @@ int cBOARD::evaluate()
                 }
             }
         }
-        core = m + centralisation + 3 * control;
+        core = m + centralisation + control_weight * control;
     }
 
     // 11. the sum

@@ -90,13 +90,13 @@ void cHASHTABLE::store(int depth, int score, int flags, const cMOVE* m)
     cHASHENTRY* e = slot();
     if (score > mate_margin) {
         score += ply;
-        depth = score - 9936;
+        depth = score - mate_depth_base;
     } else if (score < -mate_margin) {
         score -= ply;
-        depth = -9936 - score;
+        depth = -mate_depth_base - score;
     }
-    const bool other_age = static_cast<std::uint32_t>(e->flags & age_mask) != age;
-    if (e->depth > depth && !other_age) return;
+    const bool other = other_age(*e);
+    if (e->depth > depth && !other) return;
     e->key = key;
     e->score = static_cast<std::int16_t>(score);
     e->depth = static_cast<std::int8_t>(depth);
@@ -104,7 +104,7 @@ void cHASHTABLE::store(int depth, int score, int flags, const cMOVE* m)
     e->from = m->from;
     e->to = m->to;
     e->type = m->type;
-    if (other_age) ++usage;
+    if (other) ++usage;
 }
 
 cHASHENTRY* cHASHTABLE::probe(int& score)
