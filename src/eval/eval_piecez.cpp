@@ -99,7 +99,7 @@ struct colour_pass {
         if (level) threat(level);
     }
 
-    void line_attack(int sq, int type, int v);
+    template <int type> void line_attack(int sq, int v);
     void outpost_term(int sq);
     void queen_terms(int sq, unsigned a, bool attacked, bool defended);
     void rook_terms(int sq, unsigned a, bool attacked, bool defended);
@@ -110,26 +110,27 @@ struct colour_pass {
 };
 
 // Walk from sq toward the enemy king; squares near it earn the line points.
-void colour_pass::line_attack(int sq, int type, int v)
+template <int type> void colour_pass::line_attack(int sq, int v)
 {
     const int dr = row_of(ek) - row_of(sq), df = file_of(ek) - file_of(sq);
     int step;
-    if (type == pt_queen) {
+    if constexpr (type == pt_queen) {
         const int m = std::max(std::abs(dr), std::abs(df));
         auto comp = [m](int x) {
             const int sgn = (x > 0) - (x < 0);
             return (5 * sgn + (10 * x) / m) / 10;
         };
         step = 16 * comp(dr) + comp(df);
-    } else if (type == pt_rook) {
+    } else if constexpr (type == pt_rook) {
         if (std::abs(dr) > std::abs(df))
             step = dr > 0 ? 16 : -16;
         else
             step = df > 0 ? 1 : -1;
-    } else if (dr * df > 0) {
-        step = df > 0 ? 17 : -17;
     } else {
-        step = df > 0 ? -15 : 15;
+        if (dr * df > 0)
+            step = df > 0 ? 17 : -17;
+        else
+            step = df > 0 ? -15 : 15;
     }
 
     for (int s = sq + step; onboard(s); s += step) {
@@ -146,9 +147,9 @@ void colour_pass::line_attack(int sq, int type, int v)
             }
         } else if (q.color == e) {
             const bool guarded = (b.attacks[s] & guard_mask) != 0;
-            if (type == pt_queen) {
+            if constexpr (type == pt_queen) {
                 if (q.type != pt_king && q.type != pt_queen && guarded) return;
-            } else if (type == pt_rook) {
+            } else if constexpr (type == pt_rook) {
                 if ((q.type == pt_bishop || q.type == pt_knight || q.type == pt_pawn) && guarded)
                     v >>= 2;
             } else if (q.type == pt_pawn) {
@@ -197,7 +198,7 @@ void colour_pass::queen_terms(int sq, unsigned a, bool attacked, bool defended)
     }
     if (!safe) b.eval_minus[c] += queen_no_retreat;
 
-    line_attack(sq, pt_queen, major_line_points);
+    line_attack<pt_queen>(sq, major_line_points);
     if (c == c_white ? row_of(sq) <= 5 : row_of(sq) >= 2) queen_out = 1;
     b.attack_near[c] += 2 * proxim_val[king_distance(sq, ek)];
     b.defend_near[c] += proxim_val[king_distance(sq, ok)];
@@ -210,7 +211,7 @@ void colour_pass::rook_terms(int sq, unsigned a, bool attacked, bool defended)
     b.eval_plus[c] += pcsq[pt_rook][c][sq];
     b.attack_near[c] += proxim_val[king_distance(sq, ek)];
     b.defend_near[c] += proxim_val[king_distance(sq, ok)] >> 1;
-    line_attack(sq, pt_rook, major_line_points);
+    line_attack<pt_rook>(sq, major_line_points);
     if (a & own_rooks) b.eval_plus[c] += rook_connected;
 
     bool room = false;
@@ -248,7 +249,7 @@ void colour_pass::bishop_terms(int sq, unsigned a, bool attacked, bool defended)
     b.undeveloped[c] += piece_home.v[c][sq];
     b.attack_near[c] += proxim_val[king_distance(sq, ek)];
     ++sums.bishop_color_count[c][square_colour(sq)];
-    line_attack(sq, pt_bishop, bishop_line_points);
+    line_attack<pt_bishop>(sq, bishop_line_points);
     b.defend_near[c] += proxim_val[king_distance(sq, ok)];
 
     // Free when a diagonal neighbour other than a corner holds no pawn.

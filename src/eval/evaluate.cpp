@@ -182,15 +182,27 @@ int cBOARD::evaluate()
         const int centralisation = k * ks - k * kx + (k * kx * fs) / full_force - (k * ks * fx) / full_force;
         int control = 0;
         static constexpr int order[5] = { pt_pawn, pt_knight, pt_bishop, pt_rook, pt_queen };
-        for (int sq = 0; sq < 0x78; sq = (sq + 9) & ~8) {
-            const unsigned a = attacks[sq];
-            if (!a) continue;
-            for (int t : order) {
-                const bool mine = (a & pmask[us][t]) != 0;
-                const bool theirs = (a & pmask[them][t]) != 0;
-                if (mine != theirs) {
-                    control += mine ? 1 : -1;
-                    break;
+        unsigned men_us = 0, men_them = 0;   // the men of the five types, kings left out
+        for (int t : order) {
+            men_us |= pmask[us][t];
+            men_them |= pmask[them][t];
+        }
+        // A square only one side's men attack goes to that side outright; of a
+        // contested one, to the side with the cheaper type the other lacks.
+        static constexpr int one_side[4] = { 0, 1, -1, 0 };
+        for (int row = 0; row < 0x80; row += 16) {
+            for (int sq = row; sq < row + 8; ++sq) {
+                const unsigned a = attacks[sq];
+                const int by = ((a & men_us) != 0) | ((a & men_them) != 0) << 1;
+                control += one_side[by];
+                if (by != 3) continue;
+                for (int t : order) {
+                    const bool mine = (a & pmask[us][t]) != 0;
+                    const bool theirs = (a & pmask[them][t]) != 0;
+                    if (mine != theirs) {
+                        control += mine ? 1 : -1;
+                        break;
+                    }
                 }
             }
         }

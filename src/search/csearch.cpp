@@ -177,6 +177,7 @@ int csearch(int alpha, int beta)
             || matval[board.hist.entries[board.hist.count - 1].captured.type] + result + max_pos_gain
                 > alpha;
         if (searched) {
+            hashtable.prefetch();
             ++qnodes;
             s = -csearch(-beta, -alpha);
         }

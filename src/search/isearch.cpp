@@ -64,7 +64,10 @@ int isearch(int alpha, int beta)
         if (!board.domove(&m)) continue;
         ++legal;
         const bool searched = in_check || board.incheck() || m.type <= mt_castle_long;
-        if (searched) s = -csearch(-beta, -alpha);
+        if (searched) {
+            hashtable.prefetch();
+            s = -csearch(-beta, -alpha);
+        }
         board.unmove();
         if (!searched || s <= bestchild) continue;
         if (s > alpha) {

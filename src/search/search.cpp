@@ -170,6 +170,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
         pick_best(i, end);
         cMOVE& m = tree.movestack[i];
         if (!board.domove(&m)) continue;
+        hashtable.prefetch();
 
         int ext = 0;
         if (!extended) {

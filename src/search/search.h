@@ -77,6 +77,9 @@ public:
     {
         return &table[static_cast<std::uint32_t>(key) & static_cast<std::uint32_t>(size_mask)];
     }
+    // Starts loading the current position's slot: a move just made is probed
+    // by its child only after the board check, which hides the memory wait.
+    void prefetch() const { __builtin_prefetch(slot()); }
     // Whether the entry was last written or refreshed in an earlier search.
     bool other_age(const cHASHENTRY& e) const
     {
