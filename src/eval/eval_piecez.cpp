@@ -105,7 +105,17 @@ struct colour_pass {
     void rook_terms(int sq, unsigned a, bool attacked, bool defended);
     void bishop_terms(int sq, unsigned a, bool attacked, bool defended);
     void knight_terms(int sq, unsigned a, bool attacked, bool defended);
-    void pawn_terms(int sq, bool attacked, bool defended);
+    void pawn_terms(int sq, unsigned a, bool attacked, bool defended);
+
+    // The men of one type, in slot order.
+    void each_man(int type, void (colour_pass::*terms)(int, unsigned, bool, bool))
+    {
+        for (unsigned bits = b.pmask[c][type]; bits; bits &= bits - 1) {
+            const int sq = b.plist[c][__builtin_ctz(bits) & 15];
+            const unsigned a = b.attacks[sq];
+            (this->*terms)(sq, a, (a & enemy) != 0, (a & friends) != 0);
+        }
+    }
     void run();
 };
 
@@ -275,36 +285,26 @@ void colour_pass::knight_terms(int sq, unsigned a, bool attacked, bool defended)
     if (attacked) attacked_man(a, defended, minor_threats);
 }
 
-void colour_pass::pawn_terms(int sq, bool attacked, bool defended)
+void colour_pass::pawn_terms(int sq, unsigned, bool attacked, bool defended)
 {
     sums.pawn_center[c][square_colour(sq)] += center.v[sq];
     if (king_distance(sq, ek) <= line_reach) b.attack_lines[c] += 1;
     if (attacked) attacked_man(0, defended, pawn_threats);
 }
 
+// Every term only adds, so the men go type by type; the king comes first, as
+// its threat level is set outright.
 void colour_pass::run()
 {
-    for (int slot = 0; slot < 16; ++slot) {
-        const int sq = b.plist[c][slot];
-        if (!onboard(sq)) continue;
-        const unsigned a = b.attacks[sq];
-        const bool attacked = (a & enemy) != 0;
-        const bool defended = (a & friends) != 0;
-        switch (b.squares[sq].type) {
-        case pt_king:
-            if (attacked) {
-                ++sums.threat_count[c];
-                b.threat1[c] = king_threat;
-            }
-            break;
-        case pt_queen: queen_terms(sq, a, attacked, defended); break;
-        case pt_rook: rook_terms(sq, a, attacked, defended); break;
-        case pt_bishop: bishop_terms(sq, a, attacked, defended); break;
-        case pt_knight: knight_terms(sq, a, attacked, defended); break;
-        case pt_pawn: pawn_terms(sq, attacked, defended); break;
-        default: break;
-        }
+    if (b.attacks[ok] & enemy) {
+        ++sums.threat_count[c];
+        b.threat1[c] = king_threat;
     }
+    each_man(pt_queen, &colour_pass::queen_terms);
+    each_man(pt_rook, &colour_pass::rook_terms);
+    each_man(pt_bishop, &colour_pass::bishop_terms);
+    each_man(pt_knight, &colour_pass::knight_terms);
+    each_man(pt_pawn, &colour_pass::pawn_terms);
     b.eval_minus[c] += (queen_out * premature_queen + unmoved_piece) * b.undeveloped[c];
 }
 
