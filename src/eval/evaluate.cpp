@@ -1,5 +1,6 @@
 // The evaluation driver: special endings, counting, material balance, king
 // centralisation, square control, the final sum and the low-force halving.
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -189,20 +190,24 @@ int cBOARD::evaluate()
         }
         // A square only one side's men attack goes to that side outright; of a
         // contested one, to the side with the cheaper type the other lacks.
-        static constexpr int one_side[4] = { 0, 1, -1, 0 };
-        for (int row = 0; row < 0x80; row += 16) {
-            for (int sq = row; sq < row + 8; ++sq) {
-                const unsigned a = attacks[sq];
-                const int by = ((a & men_us) != 0) | ((a & men_them) != 0) << 1;
-                control += one_side[by];
-                if (by != 3) continue;
-                for (int t : order) {
-                    const bool mine = (a & pmask[us][t]) != 0;
-                    const bool theirs = (a & pmask[them][t]) != 0;
-                    if (mine != theirs) {
-                        control += mine ? 1 : -1;
-                        break;
-                    }
+        std::uint64_t contested = 0;   // bit 8 * row + file
+        for (int row = 0; row < 8; ++row) {
+            for (int file = 0; file < 8; ++file) {
+                const unsigned a = attacks[row * 16 + file];
+                const int by_us = (a & men_us) != 0, by_them = (a & men_them) != 0;
+                control += by_us - by_them;
+                contested |= static_cast<std::uint64_t>(by_us & by_them) << (row * 8 + file);
+            }
+        }
+        for (; contested; contested &= contested - 1) {
+            const int i = __builtin_ctzll(contested);
+            const unsigned a = attacks[(i >> 3) * 16 + (i & 7)];
+            for (int t : order) {
+                const bool mine = (a & pmask[us][t]) != 0;
+                const bool theirs = (a & pmask[them][t]) != 0;
+                if (mine != theirs) {
+                    control += mine ? 1 : -1;
+                    break;
                 }
             }
         }
