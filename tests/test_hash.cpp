@@ -1,4 +1,5 @@
 // Transposition table: replacement, mate-score conversion, aging, sizing.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,7 @@ struct cut_case {
     bool cut;
     bool line_rebuilt;
 };
+void PrintTo(const cut_case& c, std::ostream* os) { *os << c.name; }
 
 class HashCutTest : public ::testing::TestWithParam<cut_case> {};
 
