@@ -18,7 +18,8 @@ constexpr int queen_no_retreat = 60;
 // Line points of a queen or rook, and of a bishop, walking toward the enemy king.
 constexpr int major_line_points = 4;
 constexpr int bishop_line_points = 2;
-// Within this king distance a line reaches the king; pawns and knights earn points closer in.
+// A line walk ends on reaching this king distance; a pawn this near, or a knight
+// within knight_reach, earns line points of its own.
 constexpr int line_reach = 2;
 constexpr int knight_reach = 3;
 // An attacked king: the highest threat level, set outright.
