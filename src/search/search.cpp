@@ -69,7 +69,8 @@ int pvsearch(int alpha, int beta, int depth, int flags)
                 }
                 return s;
             }
-            // An upper bound below beta, at most two plies short: no null move.
+            // A score below beta that is no lower bound, from an entry at most two
+            // plies short: no null move.
             if (e->depth >= depth - 2 && bound != bound_lower && s < beta) flags &= ~allow_null;
         }
     }
@@ -116,7 +117,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
             ++tot_nm_red;
             return s;
         }
-        if (s == mated_at(ply + 2)) threat = mate_threat;   // the pass is mated at once
+        if (s == mated_at(ply + 2)) threat = mate_threat;   // after the pass the opponent mates at once
     }
 
     // 6. Internal iterative deepening on the root's window without a hash move.
