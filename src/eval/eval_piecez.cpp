@@ -109,7 +109,7 @@ struct colour_pass {
     void pawn_terms(int sq, unsigned a, bool attacked, bool defended);
 
     // The men of one type, in slot order.
-    template <void (colour_pass::*terms)(int, unsigned, bool, bool)> void each_man(int type)
+    void each_man(int type, void (colour_pass::*terms)(int, unsigned, bool, bool))
     {
         for (unsigned bits = b.pmask[c][type]; bits; bits &= bits - 1) {
             const int sq = b.plist[c][__builtin_ctz(bits) & 15];
@@ -191,7 +191,7 @@ void colour_pass::outpost_term(int sq)
     }
 }
 
-inline void colour_pass::queen_terms(int sq, unsigned a, bool attacked, bool defended)
+void colour_pass::queen_terms(int sq, unsigned a, bool attacked, bool defended)
 {
     b.eval_plus[c] += pcsq[pt_queen][c][sq];
     if (a & own_rooks) b.eval_plus[c] += rook_connected;
@@ -217,7 +217,7 @@ inline void colour_pass::queen_terms(int sq, unsigned a, bool attacked, bool def
     if (attacked) attacked_man(a, defended, queen_threats);
 }
 
-inline void colour_pass::rook_terms(int sq, unsigned a, bool attacked, bool defended)
+void colour_pass::rook_terms(int sq, unsigned a, bool attacked, bool defended)
 {
     b.eval_plus[c] += pcsq[pt_rook][c][sq];
     b.attack_near[c] += proxim_val[king_distance(sq, ek)];
@@ -249,7 +249,7 @@ inline void colour_pass::rook_terms(int sq, unsigned a, bool attacked, bool defe
     if (attacked) attacked_man(a, defended, rook_threats);
 }
 
-inline void colour_pass::bishop_terms(int sq, unsigned a, bool attacked, bool defended)
+void colour_pass::bishop_terms(int sq, unsigned a, bool attacked, bool defended)
 {
     const int trap = bishop_trap.v[c][sq];
     if (trap && b.squares[trap].type == pt_pawn && b.squares[trap].color == e
@@ -275,7 +275,7 @@ inline void colour_pass::bishop_terms(int sq, unsigned a, bool attacked, bool de
     if (attacked) attacked_man(a, defended, minor_threats);
 }
 
-inline void colour_pass::knight_terms(int sq, unsigned a, bool attacked, bool defended)
+void colour_pass::knight_terms(int sq, unsigned a, bool attacked, bool defended)
 {
     b.eval_plus[c] += pcsq[pt_knight][c][sq];
     b.undeveloped[c] += piece_home.v[c][sq];
@@ -286,7 +286,7 @@ inline void colour_pass::knight_terms(int sq, unsigned a, bool attacked, bool de
     if (attacked) attacked_man(a, defended, minor_threats);
 }
 
-inline void colour_pass::pawn_terms(int sq, unsigned, bool attacked, bool defended)
+void colour_pass::pawn_terms(int sq, unsigned, bool attacked, bool defended)
 {
     sums.pawn_center[c][square_colour(sq)] += center.v[sq];
     if (king_distance(sq, ek) <= line_reach) b.attack_lines[c] += 1;
@@ -301,11 +301,11 @@ void colour_pass::run()
         ++sums.threat_count[c];
         b.threat1[c] = king_threat;
     }
-    each_man<&colour_pass::queen_terms>(pt_queen);
-    each_man<&colour_pass::rook_terms>(pt_rook);
-    each_man<&colour_pass::bishop_terms>(pt_bishop);
-    each_man<&colour_pass::knight_terms>(pt_knight);
-    each_man<&colour_pass::pawn_terms>(pt_pawn);
+    each_man(pt_queen, &colour_pass::queen_terms);
+    each_man(pt_rook, &colour_pass::rook_terms);
+    each_man(pt_bishop, &colour_pass::bishop_terms);
+    each_man(pt_knight, &colour_pass::knight_terms);
+    each_man(pt_pawn, &colour_pass::pawn_terms);
     b.eval_minus[c] += (queen_out * premature_queen + unmoved_piece) * b.undeveloped[c];
 }
 
