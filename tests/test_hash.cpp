@@ -1,7 +1,11 @@
 // Transposition table: replacement, mate-score conversion, aging, sizing.
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "search/search.h"
+#include "search/searchutil.h"
 
 namespace {
 
@@ -187,5 +191,42 @@ TEST_F(HashTest, ResizeAcceptsOnlyAllOnesCounts)
               "Using default main hash size.\n");
     EXPECT_EQ(hashtable.size_mask, 0xFFFFFu);
 }
+
+
+// What a hit's bound settles for a window: the cut decision all three searchers
+// share, and the line rebuilt only for an exact score strictly inside it.
+struct cut_case {
+    const char* name;
+    int bound;
+    int score;
+    bool cut;
+    bool line_rebuilt;
+};
+void PrintTo(const cut_case& c, std::ostream* os) { *os << c.name; }
+
+class HashCutTest : public ::testing::TestWithParam<cut_case> {};
+
+TEST_P(HashCutTest, BoundAgainstWindow)
+{
+    constexpr int alpha = -10, beta = 50;
+    const cut_case& c = GetParam();
+    cHASHENTRY e{};
+    e.flags = static_cast<std::uint8_t>(c.bound);
+    ply = 3;
+    tree.hashmove[ply] = no_move;   // extract stops at once and marks the line empty
+    pvl[ply] = 99;
+    EXPECT_EQ(hash_cut(e, c.score, alpha, beta), c.cut);
+    EXPECT_EQ(pvl[ply] == ply, c.line_rebuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, HashCutTest,
+                         ::testing::Values(cut_case{ "LowerAtBeta", bound_lower, 50, true, false },
+                                           cut_case{ "LowerBelowBeta", bound_lower, 49, false, false },
+                                           cut_case{ "UpperAtAlpha", bound_upper, -10, true, false },
+                                           cut_case{ "UpperAboveAlpha", bound_upper, -9, false, false },
+                                           cut_case{ "ExactInside", bound_exact, 0, true, true },
+                                           cut_case{ "ExactAtAlpha", bound_exact, -10, true, false },
+                                           cut_case{ "ExactAtBeta", bound_exact, 50, true, false }),
+                         [](const ::testing::TestParamInfo<cut_case>& i) { return std::string(i.param.name); });
 
 } // namespace

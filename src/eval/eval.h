@@ -12,6 +12,9 @@ constexpr int eval_bound = 9699;
 
 constexpr std::uint64_t default_pawn_hash_mask = 65535;
 
+// The force of a full set of pieces (queen, two rooks, two bishops, two knights).
+constexpr int full_force = 34;
+
 // Passed-pawn bonus by the pawn's rank from its own side, less one.
 inline constexpr int passed_pawn[8] = { 0, 8, 16, 32, 60, 120, 160, 0 };
 
@@ -110,8 +113,14 @@ constexpr int param_max = 10000;
 // Reads the 43 parameters by position; 0 when the file will not open.
 int read_ini_file(const char* name);
 
-// A passed-pawn total shrinks as the opponent's force grows (to 3/4 at force 34).
-constexpr int passed_scaled(int p, int opponent_force) { return p + (opponent_force * p) / (-136); }
+// A passed-pawn total shrinks as the opponent's force grows (to 3/4 at full force).
+constexpr int passed_scaled(int p, int opponent_force)
+{
+    return p + (opponent_force * p) / (-4 * full_force);
+}
+
+// King moves between two squares.
+inline int king_distance(int a, int b) { return manhattan[128 + a - b]; }
 
 // Square on the same file with the row mirrored (rank 1 <-> rank 8).
 constexpr int mirror_sq(int sq) { return (sq & 7) + 0x70 - (sq & 0xF0); }

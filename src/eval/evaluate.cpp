@@ -1,5 +1,6 @@
 // The evaluation driver: special endings, counting, material balance, king
 // centralisation, square control, the final sum and the low-force halving.
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -9,6 +10,23 @@ namespace {
 
 // Bonus per rook (and half per bishop, less per knight) by the colour's own pawn count.
 constexpr int freedom[9] = { 18, 15, 9, 3, 0, -3, -9, -15, -18 };
+
+// Total material of the endings decided by it alone.
+constexpr int one_pawn = matval[pt_pawn];
+constexpr int one_minor = matval[pt_knight];
+constexpr int two_minors = 2 * one_minor;
+
+// A side with one or two pieces loses this much per piece it lacks of three.
+constexpr int few_pieces_step = 36;
+// Force beyond a queen's counts its square.
+constexpr int queen_force = forceval[pt_queen];
+// Both sides' force at most this, differing by at most even_force: too little to win with.
+constexpr int low_force = 16;
+constexpr int even_force = 3;
+// A pawnless ending of low force: the force difference at this rate per unit.
+constexpr int pawnless_force_weight = 50;
+// Points per square controlled.
+constexpr int control_weight = 3;
 
 inline int clamp_eval(int s)
 {
@@ -54,9 +72,9 @@ static int material_of(const cBOARD& b, int c)
 {
     int m = b.material[c];
     const int n = b.majors[c] + b.minors[c];
-    if (n == 1 || n == 2) m += 36 * n - 108;
-    m += (force[c] - 34) * b.pcount[c][pt_knight];
-    if (force[c] > 12) m += (force[c] - 12) * (force[c] - 12);
+    if (n == 1 || n == 2) m += few_pieces_step * (n - 3);
+    m += (force[c] - full_force) * b.pcount[c][pt_knight];
+    if (force[c] > queen_force) m += (force[c] - queen_force) * (force[c] - queen_force);
     // A text can set up more than eight pawns; they read the table's last entry.
     const int pawns = b.pcount[c][pt_pawn];
     const int f = freedom[pawns < 8 ? pawns : 8];
@@ -81,10 +99,10 @@ int cBOARD::material_balance()
 int cBOARD::low_force_halving(int score)
 {
     const int fs = force[side], fx = force[xside];
-    if (fs + fx > 16) return score;
+    if (fs + fx > low_force) return score;
     const int d = fs - fx;
-    if (score > 0 && d <= 3 && pcount[side][pt_pawn] == 0) return score / 2;
-    if (score < 0 && d >= -3 && pcount[xside][pt_pawn] == 0) return score / 2;
+    if (score > 0 && d <= even_force && pcount[side][pt_pawn] == 0) return score / 2;
+    if (score < 0 && d >= -even_force && pcount[xside][pt_pawn] == 0) return score / 2;
     return score;
 }
 
@@ -98,20 +116,20 @@ int cBOARD::evaluate()
 
     // 2. endings decided by the total material alone
     const int total = material[0] + material[1];
-    if (total <= 650) {
+    if (total <= two_minors) {
         if (total == 0) return 0;
-        if (total == 100) {
+        if (total == one_pawn) {
             const int sq = find_pawn();
             if (sq == no_square) return 0;
             return squares[sq].color == us ? eval_pawn_race(sq) : -eval_pawn_race(sq);
         }
-        if (total == 325) return 0;
-        if (total == 650 && material[us] == material[them]) return 0;
+        if (total == one_minor) return 0;
+        if (total == two_minors && material[us] == material[them]) return 0;
     }
 
     // 3. counting; two minors against a bare king cannot mate with a knight among them
     pre_eval();
-    if (total == 650 && (pcount[0][pt_knight] || pcount[1][pt_knight])) return 0;
+    if (total == two_minors && (pcount[0][pt_knight] || pcount[1][pt_knight])) return 0;
 
     // 4. scratch reset
     for (int c = 0; c < 2; ++c) {
@@ -134,8 +152,8 @@ int cBOARD::evaluate()
 
     // 5. pawns
     if (pcount[0][pt_pawn] + pcount[1][pt_pawn] == 0) {
-        if (force[us] + force[them] <= 16 && std::abs(force[us] - force[them]) <= 3)
-            return k * (ks - kx) + 50 * (force[us] - force[them]);
+        if (force[us] + force[them] <= low_force && std::abs(force[us] - force[them]) <= even_force)
+            return k * (ks - kx) + pawnless_force_weight * (force[us] - force[them]);
     } else {
         eval_pawns();
     }
@@ -162,12 +180,28 @@ int cBOARD::evaluate()
         eval_king_safety();
 
         // 10. king centralisation and square control
-        const int centralisation = k * ks - k * kx + (k * kx * fs) / 34 - (k * ks * fx) / 34;
+        const int centralisation = k * ks - k * kx + (k * kx * fs) / full_force - (k * ks * fx) / full_force;
         int control = 0;
         static constexpr int order[5] = { pt_pawn, pt_knight, pt_bishop, pt_rook, pt_queen };
-        for (int sq = 0; sq < 0x78; sq = (sq + 9) & ~8) {
-            const unsigned a = attacks[sq];
-            if (!a) continue;
+        unsigned men_us = 0, men_them = 0;   // the men of the five types, kings left out
+        for (int t : order) {
+            men_us |= pmask[us][t];
+            men_them |= pmask[them][t];
+        }
+        // A square only one side's men attack goes to that side outright; of a
+        // contested one, to the side with the cheaper type the other lacks.
+        std::uint64_t contested = 0;   // bit 8 * row + file
+        for (int row = 0; row < 8; ++row) {
+            for (int file = 0; file < 8; ++file) {
+                const unsigned a = attacks[row * 16 + file];
+                const int by_us = (a & men_us) != 0, by_them = (a & men_them) != 0;
+                control += by_us - by_them;
+                contested |= static_cast<std::uint64_t>(by_us & by_them) << (row * 8 + file);
+            }
+        }
+        for (; contested; contested &= contested - 1) {
+            const int i = __builtin_ctzll(contested);
+            const unsigned a = attacks[(i >> 3) * 16 + (i & 7)];
             for (int t : order) {
                 const bool mine = (a & pmask[us][t]) != 0;
                 const bool theirs = (a & pmask[them][t]) != 0;
@@ -177,7 +211,7 @@ int cBOARD::evaluate()
                 }
             }
         }
-        core = m + centralisation + 3 * control;
+        core = m + centralisation + control_weight * control;
     }
 
     // 11. the sum

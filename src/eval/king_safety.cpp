@@ -36,18 +36,14 @@ constexpr int scale_at(int force)
     return 32;
 }
 
-struct scale_table {
-    int v[128];
-};
-
-constexpr scale_table make_scale()
+constexpr piece_tables::table1 make_scale()
 {
-    scale_table t{};
+    piece_tables::table1 t{};
     for (int i = 0; i < 128; ++i) t.v[i] = scale_at(i);
     return t;
 }
 
-constexpr scale_table scale = make_scale();
+constexpr piece_tables::table1 scale = make_scale();
 static_assert(scale.v[9] == 0 && scale.v[15] == 14 && scale.v[24] == 28 && scale.v[34] == 32);
 
 } // namespace

@@ -4,7 +4,12 @@
 #include "eval/eval.h"
 
 namespace {
-inline int kdist(int a, int b) { return manhattan[128 + a - b]; }
+// A won race scores this less the pawn's moves to promote.
+constexpr int race_won = 500;
+// An uncertain race: the passed-pawn bonus plus this margin.
+constexpr int uncertain_margin = 100;
+// First square of the board's lower half (rows 4 to 7).
+constexpr int lower_half = 0x40;
 } // namespace
 
 // Race value of the pawn on sq from its owner's view, kings being the only other men.
@@ -17,8 +22,8 @@ int cBOARD::eval_pawn_race(int sq)
     const int t_o = c == side ? 1 : 0, t_e = 1 - t_o;
 
     const int promo = white ? f : 0x70 + f;
-    const int dp_e = kdist(promo, ek) - t_e;
-    const int dp_o = kdist(promo, ok) - t_o;
+    const int dp_e = king_distance(promo, ek) - t_e;
+    const int dp_o = king_distance(promo, ok) - t_o;
 
     const int step = white ? -16 : 16;
     int n = white ? r : 7 - r;
@@ -26,10 +31,10 @@ int cBOARD::eval_pawn_race(int sq)
         ++n;
     else if (n == 6 && ok != sq + 2 * step)
         n = 5;   // the double step
-    if (n < dp_e) return 500 - n;
+    if (n < dp_e) return race_won - n;
 
-    int de = kdist(sq, ek) - t_e;
-    const int dn = kdist(sq, ok) - t_o;
+    int de = king_distance(sq, ek) - t_e;
+    const int dn = king_distance(sq, ok) - t_o;
     if (dn > de + 1) return 0;
 
     // Enemy king on one of the pawn's forward diagonals.
@@ -41,19 +46,19 @@ int cBOARD::eval_pawn_race(int sq)
         if (de <= dn) return 0;
         if (dp_e - 1 - (n == 1 ? 1 : 0) < dp_o) return 0;
         if (file_of(ok) == f) return 0;
-        return 500 - n;
+        return race_won - n;
     }
 
-    const int uncertain = passed_pawn[7 - n] + 100;
+    const int uncertain = passed_pawn[7 - n] + uncertain_margin;
     if (std::abs(file_of(ok) - f) > 1) return uncertain;
     if (white) {
         if (ok >= sq) return uncertain;
-        if (sq <= 63) return 500 - n;
+        if (sq < lower_half) return race_won - n;
         if (row_of(ok) == r - 1) return uncertain;
-        return 500 - n;
+        return race_won - n;
     }
     if (ok <= sq) return uncertain;
-    if (sq >= 64) return 500 - n;
+    if (sq >= lower_half) return race_won - n;
     if (row_of(ok) == r + 1) return uncertain;
-    return 500 - n;
+    return race_won - n;
 }

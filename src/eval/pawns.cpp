@@ -21,7 +21,8 @@ inline int clamp16(int v)
     return v;
 }
 
-inline int kdist(int a, int b) { return manhattan[128 + a - b]; }
+// A passed pawn the enemy king cannot catch (the square rule).
+constexpr int unstoppable_passer = 30;
 
 } // namespace
 
@@ -154,7 +155,7 @@ void cBOARD::eval_pawns()
         const unsigned behind = a & attacks[sq + 16];
         if (behind & pmask[c_white][pt_rook]) eval_plus[c_white] += rook_behind_passed;
         if (behind & pmask[c_black][pt_rook]) eval_plus[c_white] -= rook_behind_passed / 2;
-        if (kdist(plist[c_black][0], f) > r + side - 1) eval_plus[c_white] += 30;
+        if (king_distance(plist[c_black][0], f) > r + side - 1) eval_plus[c_white] += unstoppable_passer;
     }
     for (unsigned bits = passed_files[c_black]; bits; bits &= bits - 1) {
         const int f = 7 - __builtin_ctz(bits);
@@ -168,7 +169,7 @@ void cBOARD::eval_pawns()
         const unsigned behind = a & attacks[sq - 16];
         if (behind & pmask[c_black][pt_rook]) eval_plus[c_black] += rook_behind_passed;
         if (behind & pmask[c_white][pt_rook]) eval_plus[c_black] -= rook_behind_passed / 2;
-        if (kdist(plist[c_white][0], 0x70 + f) > (7 - r) - side) eval_plus[c_black] += 30;
+        if (king_distance(plist[c_white][0], 0x70 + f) > (7 - r) - side) eval_plus[c_black] += unstoppable_passer;
     }
 
     // The less force the opponent has, the more a passed pawn counts.

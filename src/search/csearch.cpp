@@ -137,30 +137,15 @@ int csearch(int alpha, int beta)
     tree.killer2[ply + 1].to = no_square;
     int s;
     cHASHENTRY* e = hashtable.probe(s);
-    if (e) {
-        const int bound = e->flags & bound_mask;
-        bool cut;
-        if (bound == bound_lower) {
-            cut = s >= beta;
-        } else if (bound == bound_exact) {
-            if (alpha < s && s < beta) {
-                const cMOVE hm = tree.hashmove[ply];
-                extract(&hm);
-            }
-            cut = true;
-        } else {
-            cut = s <= alpha;
-        }
-        if (cut) {
-            if (static_cast<std::uint32_t>(e->flags & age_mask) != hashtable.age) ++hashtable.usage;
-            return s;
-        }
+    if (e && hash_cut(*e, s, alpha, beta)) {
+        if (hashtable.other_age(*e)) ++hashtable.usage;   // counted, the entry left as it is
+        return s;
     }
     cMOVE bestmove = e ? tree.hashmove[ply] : no_move;
 
     // 4. Stand pat.
     const bool in_check = board.incheck();
-    const int standpat = in_check ? ply - 10001 : board.evaluate();
+    const int standpat = in_check ? mated_at(ply) : board.evaluate();
     int result = standpat;
     if (standpat > alpha) {
         alpha = standpat;
@@ -192,6 +177,7 @@ int csearch(int alpha, int beta)
             || matval[board.hist.entries[board.hist.count - 1].captured.type] + result + max_pos_gain
                 > alpha;
         if (searched) {
+            hashtable.prefetch();
             ++qnodes;
             s = -csearch(-beta, -alpha);
         }
@@ -199,7 +185,7 @@ int csearch(int alpha, int beta)
         if (!searched || s <= bestchild) continue;
         if (s > alpha) {
             if (s >= beta) {
-                if (m.score <= 127) bump(&m, 1);
+                if (m.score <= quiet_score_max) bump(&m, 1);
                 if (legal == 1) ++fh1;
                 ++fhn;
                 hashtable.store(0, s, bound_lower, &m);
@@ -217,7 +203,7 @@ int csearch(int alpha, int beta)
     // 6. No legal move: mated in check; no stalemate score here.
     if (legal == 0) {
         if (in_check) {
-            result = ply - 10001;
+            result = mated_at(ply);
             bound = bound_exact;
         } else {
             bound = bound_upper;

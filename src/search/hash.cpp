@@ -1,8 +1,11 @@
 // The transposition table: one directly indexed slot per position, mate scores
 // held relative to the storing node, replacement by depth and age.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "search/search.h"
 
@@ -22,10 +25,24 @@ bool is_full_mask(std::uint64_t n)
     return true;
 }
 
+// Large pages for the table's whole 2 MB blocks: a probe of a random slot
+// then rarely misses the address cache as well. Only a hint; the kernel may
+// refuse it.
+void advise_large_pages(void* p, std::size_t bytes)
+{
+    constexpr std::uintptr_t large_page = std::uintptr_t(1) << 21;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + large_page - 1) & ~(large_page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(large_page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 cHASHENTRY* allocate(std::uint64_t n)
 {
     if (n >= SIZE_MAX / sizeof(cHASHENTRY)) return nullptr;
-    return new (std::nothrow) cHASHENTRY[static_cast<std::size_t>(n) + 1];
+    const std::size_t count = static_cast<std::size_t>(n) + 1;
+    cHASHENTRY* t = new (std::nothrow) cHASHENTRY[count];
+    if (t) advise_large_pages(t, count * sizeof(cHASHENTRY));
+    return t;
 }
 
 } // namespace
@@ -90,13 +107,13 @@ void cHASHTABLE::store(int depth, int score, int flags, const cMOVE* m)
     cHASHENTRY* e = slot();
     if (score > mate_margin) {
         score += ply;
-        depth = score - 9936;
+        depth = score - mate_depth_base;
     } else if (score < -mate_margin) {
         score -= ply;
-        depth = -9936 - score;
+        depth = -mate_depth_base - score;
     }
-    const bool other_age = static_cast<std::uint32_t>(e->flags & age_mask) != age;
-    if (e->depth > depth && !other_age) return;
+    const bool other = other_age(*e);
+    if (e->depth > depth && !other) return;
     e->key = key;
     e->score = static_cast<std::int16_t>(score);
     e->depth = static_cast<std::int8_t>(depth);
@@ -104,7 +121,7 @@ void cHASHTABLE::store(int depth, int score, int flags, const cMOVE* m)
     e->from = m->from;
     e->to = m->to;
     e->type = m->type;
-    if (other_age) ++usage;
+    if (other) ++usage;
 }
 
 cHASHENTRY* cHASHTABLE::probe(int& score)

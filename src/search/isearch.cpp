@@ -32,30 +32,15 @@ int isearch(int alpha, int beta)
     tree.killer2[ply + 1].to = no_square;
     int s;
     cHASHENTRY* e = hashtable.probe(s);
-    if (e && e->depth != 0) {
-        const int bound = e->flags & bound_mask;
-        bool cut;
-        if (bound == bound_lower) {
-            cut = s >= beta;
-        } else if (bound == bound_exact) {
-            if (alpha < s && s < beta) {
-                const cMOVE hm = tree.hashmove[ply];
-                extract(&hm);
-            }
-            cut = true;
-        } else {
-            cut = s <= alpha;
-        }
-        if (cut) {
-            if (static_cast<std::uint32_t>(e->flags & age_mask) != hashtable.age) ++hashtable.usage;
-            return s;
-        }
+    if (e && e->depth != 0 && hash_cut(*e, s, alpha, beta)) {
+        if (hashtable.other_age(*e)) ++hashtable.usage;   // counted, the entry left as it is
+        return s;
     }
     cMOVE bestmove = e ? tree.hashmove[ply] : no_move;
 
     // 4. Stand pat.
     const bool in_check = board.incheck();
-    const int standpat = in_check ? ply - 10001 : board.evaluate();
+    const int standpat = in_check ? mated_at(ply) : board.evaluate();
     int stdpat = standpat;   // the result
     if (standpat > alpha) {
         alpha = standpat;
@@ -79,12 +64,15 @@ int isearch(int alpha, int beta)
         if (!board.domove(&m)) continue;
         ++legal;
         const bool searched = in_check || board.incheck() || m.type <= mt_castle_long;
-        if (searched) s = -csearch(-beta, -alpha);
+        if (searched) {
+            hashtable.prefetch();
+            s = -csearch(-beta, -alpha);
+        }
         board.unmove();
         if (!searched || s <= bestchild) continue;
         if (s > alpha) {
             if (s >= beta) {
-                if (m.score <= 149) bump(&m, 1);
+                if (m.score <= reply_quiet_score_max) bump(&m, 1);
                 if (legal == 1) ++fh1;
                 ++fhn;
                 hashtable.store(0, s, bound_lower, &m);
@@ -101,13 +89,13 @@ int isearch(int alpha, int beta)
 
     if (legal == 0) {
         if (in_check) {
-            stdpat = ply - 10001;
+            stdpat = mated_at(ply);
             bound = bound_exact;
         } else {
             bound = bound_upper;
         }
     }
     hashtable.store(0, stdpat, bound, &bestmove);
-    LIVE_ASSERT(stdpat > -10000 && stdpat < 10000);
+    LIVE_ASSERT(stdpat > -mate_value && stdpat < mate_value);
     return stdpat;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "search/search.h"
+#include "search/searchutil.h"
 
 cMOVE pv[64][64];
 int pvl[64];
@@ -46,11 +47,7 @@ void extract(const cMOVE* mp)
         pvl[ply] = ply;
     }
     board.unmove();
-
-    pv[ply][ply] = m;
-    const int end = pvl[ply + 1];
-    for (int i = ply + 1; i < end; ++i) pv[ply][i] = pv[ply + 1][i];
-    pvl[ply] = end;
+    update_pv(m);
 }
 
 // Prints the root line from this ply on in SAN with "+"/"#" marks, storing
@@ -73,7 +70,7 @@ void stuff(int depth, int score)
     std::printf(" %s", san);
     hashtable.store(depth, score, bound_exact, m);
     if (!board.domove(m)) return;
-    if (board.incheck()) std::printf(mate_search(-10000, 10000, 0) ? "#" : "+");
+    if (board.incheck()) std::printf(mate_search(-mate_value, mate_value, 0) ? "#" : "+");
     if (pvl[1] > ply) {
         tree.gen();
         stuff(depth - 1, -score);
@@ -90,7 +87,7 @@ int mate_search(int alpha, int beta, int depth)
     tree.gen();
     const int begin = tree.first[ply - 1];
     const int end = tree.first[ply];
-    if (begin == end) return in_check ? ply - 10001 : 0;
+    if (begin == end) return in_check ? mated_at(ply) : 0;
 
     if (depth < 1) {
         for (int i = begin; i < end; ++i) {
@@ -101,7 +98,7 @@ int mate_search(int alpha, int beta, int depth)
                 return 0;
             }
         }
-        return ply - 10001;
+        return mated_at(ply);
     }
 
     int counted = 0;
@@ -118,5 +115,5 @@ int mate_search(int alpha, int beta, int depth)
         }
     }
     if (counted) return alpha;
-    return in_check ? ply - 10001 : 0;
+    return in_check ? mated_at(ply) : 0;
 }

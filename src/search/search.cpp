@@ -28,7 +28,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
     pvl[ply] = ply;
 
     // 1. Mate distance: nothing here can score below being mated at once.
-    int best = ply - 10001;
+    int best = mated_at(ply);
     if (best > alpha) {
         if (best >= beta) return best;
         alpha = best;
@@ -61,31 +61,17 @@ int pvsearch(int alpha, int beta, int depth, int flags)
         if (cHASHENTRY* e = hashtable.probe(s)) {
             threat = e->flags & mate_threat;
             const int bound = e->flags & bound_mask;
-            bool cut = false;
-            if (e->depth >= depth) {
-                if (bound == bound_lower) {
-                    cut = s >= beta;
-                } else if (bound == bound_exact) {
-                    if (alpha < s && s < beta) {
-                        const cMOVE hm = tree.hashmove[ply];
-                        extract(&hm);
-                    }
-                    cut = true;
-                } else if (s <= alpha) {
-                    cut = true;
-                } else if (s < beta) {
-                    flags &= ~allow_null;
-                }
-            } else if (e->depth >= depth - 2) {
-                if (bound != bound_lower && s < beta) flags &= ~allow_null;
-            }
-            if (cut) {
-                if (static_cast<std::uint32_t>(e->flags & age_mask) != hashtable.age) {
+            // Deep enough to cut; a cut refreshes the entry's age.
+            if (e->depth >= depth && hash_cut(*e, s, alpha, beta)) {
+                if (hashtable.other_age(*e)) {
                     e->flags = static_cast<std::uint8_t>((e->flags & ~age_mask) | hashtable.age);
                     ++hashtable.usage;
                 }
                 return s;
             }
+            // A score below beta that is no lower bound, from an entry at most two
+            // plies short: no null move.
+            if (e->depth >= depth - 2 && bound != bound_lower && s < beta) flags &= ~allow_null;
         }
     }
 
@@ -131,7 +117,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
             ++tot_nm_red;
             return s;
         }
-        if (s == ply - 9999) threat = mate_threat;
+        if (s == mated_at(ply + 2)) threat = mate_threat;   // after the pass the opponent mates at once
     }
 
     // 6. Internal iterative deepening on the root's window without a hash move.
@@ -142,9 +128,9 @@ int pvsearch(int alpha, int beta, int depth, int flags)
         int s = pvsearch(alpha, beta, depth - 2, iflags);
         if (stopsearch) return 0;
         if (s <= alpha)
-            s = pvsearch(-10000, alpha + 1, depth - 2, iflags);
+            s = pvsearch(-mate_value, alpha + 1, depth - 2, iflags);
         else if (s >= beta)
-            s = pvsearch(beta - 1, 10000, depth - 2, iflags);
+            s = pvsearch(beta - 1, mate_value, depth - 2, iflags);
         if (stopsearch) return 0;
         tree.hashmove[ply] = pv[ply][ply];
     }
@@ -155,8 +141,8 @@ int pvsearch(int alpha, int beta, int depth, int flags)
     if (in_check) {
         const int legal_moves = evasion_filter_inplace();
         if (legal_moves == 0) {
-            hashtable.store(depth, ply - 10001, bound_exact, &no_move);
-            return ply - 10001;
+            hashtable.store(depth, mated_at(ply), bound_exact, &no_move);
+            return mated_at(ply);
         }
         if (legal_moves == 1) {
             ++depth;
@@ -185,6 +171,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
         pick_best(i, end);
         cMOVE& m = tree.movestack[i];
         if (!board.domove(&m)) continue;
+        hashtable.prefetch();
 
         int ext = 0;
         if (!extended) {
@@ -217,7 +204,7 @@ int pvsearch(int alpha, int beta, int depth, int flags)
         if (s <= best) continue;
         if (s > alpha) {
             if (s >= beta) {
-                if (m.score <= 127) bump(&m, (depth + 1) * (depth + 1));
+                if (m.score <= quiet_score_max) bump(&m, (depth + 1) * (depth + 1));
                 if (legal == 1) ++fh1;
                 ++fhn;
                 hashtable.store(depth, s, bound_lower | threat, &m);

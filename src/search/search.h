@@ -11,6 +11,15 @@
 
 constexpr int mate_value = 10000;   // bounds every score
 constexpr int mate_margin = 9700;   // beyond +-9700 a score is a mate score
+// The score of the side to move checkmated at ply p.
+constexpr int mated_at(int p) { return p - (mate_value + 1); }
+// A mate score stored n plies from the mate gets depth 65 - n: its stored
+// score less (or, negative, minus it less) this base.
+constexpr int mate_depth_base = mate_value + 1 - 65;
+// Ordering scores up to these are quiet moves that earn history at a cut-off
+// (the node and capture searches, and the reply search).
+constexpr int quiet_score_max = 127;
+constexpr int reply_quiet_score_max = 149;
 constexpr int max_ply = 61;         // a node entered above this ply returns at once
 constexpr int poll_mask = 0x1fff;   // clock (and input) looked at once in 8192 nodes
 constexpr int aspiration = 40;      // half-width of the root window
@@ -68,6 +77,14 @@ public:
     cHASHENTRY* slot() const
     {
         return &table[static_cast<std::uint32_t>(key) & static_cast<std::uint32_t>(size_mask)];
+    }
+    // Starts loading the current position's slot: a move just made is probed
+    // by its child only after the board check, which hides the memory wait.
+    void prefetch() const { __builtin_prefetch(slot()); }
+    // Whether the entry was last written or refreshed in an earlier search.
+    bool other_age(const cHASHENTRY& e) const
+    {
+        return static_cast<std::uint32_t>(e.flags & age_mask) != age;
     }
 };
 

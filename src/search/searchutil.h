@@ -16,6 +16,23 @@ inline void pick_best(int i, int end)
     if (best != i) std::swap(ms[i], ms[best]);
 }
 
+// Whether a table hit with score s (already at this ply) settles a node with
+// window alpha..beta by its bound; an exact score inside the window first
+// rebuilds the line from the hash move.
+inline bool hash_cut(const cHASHENTRY& e, int s, int alpha, int beta)
+{
+    switch (e.flags & bound_mask) {
+    case bound_lower: return s >= beta;
+    case bound_exact:
+        if (alpha < s && s < beta) {
+            const cMOVE hm = tree.hashmove[ply];
+            extract(&hm);
+        }
+        return true;
+    default: return s <= alpha;
+    }
+}
+
 // The node's line becomes m followed by the child's line.
 inline void update_pv(const cMOVE& m)
 {
