@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "eval/eval.h"
+#include "search/search.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -240,6 +242,62 @@ TEST_F(IniFile, RefusedValueNamedAtEveryPlace)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(std::string(" of ") + all_params[i - 1].name + " is"), std::string::npos)
             << "place " << i << ": " << out;
+    }
+}
+
+// Every weight at an end of its range (all at the top, all at the bottom, and
+// the two ends alternating), on crowded positions and through a short search:
+// the sanitizer build aborts on any sum that overflows.
+class WeightBounds : public IniFile {
+protected:
+    void SetUp() override
+    {
+        IniFile::SetUp();
+        build_tables();
+        hashtable.resize(1023);
+        phashtable.resize(1023);
+        post = 0;
+    }
+    void TearDown() override
+    {
+        restore();
+        IniFile::TearDown();
+    }
+};
+
+TEST_F(WeightBounds, NoSumOverflowsAtEitherEnd)
+{
+    const char* const positions[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - -",
+        "8/8/3k4/8/3PK3/8/8/8 w - -",
+        // Crowded: evaluated only, their capture trees are too wide to search.
+        "qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - -",   // fifteen queens a side
+        "rrrrkrrr/pppppppp/8/8/8/8/PPPPPPPP/RRRRKRRR b - -",
+    };
+    const int searched = 4;
+    for (int pattern = 0; pattern < 3; ++pattern) {
+        for (int i = 2; i < 43; ++i) {
+            const bool top = pattern == 0 || (pattern == 2 && i % 2 == 0);
+            *static_cast<int*>(all_params[i].target) = top ? param_max : param_min;
+        }
+        for (int n = 0; n < 6; ++n) {
+            const char* fen = positions[n];
+            SCOPED_TRACE(std::string("pattern ") + std::to_string(pattern) + ": " + fen);
+            board.setup(fen);
+            ASSERT_TRUE(position_is_legal());
+            const int s = board.evaluate();
+            EXPECT_GT(s, -mate_value);
+            EXPECT_LT(s, mate_value);
+            if (n >= searched) continue;
+            testing::internal::CaptureStdout();
+            // Weights this large can make the capture search's tree explode, so
+            // the search gets a budget; what it checks is only that no sum overflows.
+            const cMOVE m = think(100, 0, 2, nullptr);
+            testing::internal::GetCapturedStdout();
+            EXPECT_NE(m.to, no_square);
+        }
     }
 }
 
