@@ -33,6 +33,7 @@ struct cHISTENTRY {
     int fifty = 0;
     std::uint64_t key = 0;
     unsigned affected = 0;
+    unsigned redrawn = 0;   // the men of `affected` whose maps domove withdrew and drew again
     int castle = 0;
     int enpassant = 0;
     int balance = 0;
