@@ -182,6 +182,22 @@ TEST_F(IsokTest, BoardScanCodes)
     EXPECT_NE(board.isok(), 0);
 }
 
+// A man no list holds, on any square, with key, material and lists untouched:
+// only the count of occupied squares can see him, and it must on every square,
+// whichever lane of the count reads it.
+TEST_F(IsokTest, UnlistedManOnAnySquareFails)
+{
+    set("k7/2K5/8/8/8/8/8/8 w - -");
+    for (int sq = 0; sq < 0x78; ++sq) {
+        if (!onboard(sq) || board.squares[sq].type != pt_empty) continue;
+        SCOPED_TRACE(sq);
+        board.squares[sq] = cSQUARE{ c_white, pt_knight, no_slot };
+        EXPECT_NE(board.isok(), 0);
+        board.squares[sq] = cSQUARE{};
+        EXPECT_EQ(board.isok(), 0);
+    }
+}
+
 // The ordered checks never look at which slot holds the king: only a man other
 // than a king is bound to slots 1 to 15.
 TEST_F(IsokTest, KingNeedNotHoldSlotZero)

@@ -46,7 +46,7 @@ inline void straights(unsigned* attacks, const cSQUARE* squares, sqw sq, unsigne
 static_assert(delta[0] == -17 && delta[3] == 15 && delta[4] == -1 && delta[7] == 16 &&
               delta[8] == -18 && delta[15] == 14);
 
-inline void trace(unsigned* attacks, const cSQUARE* squares, sqw sq, int color, int type,
+[[gnu::always_inline]] inline void trace(unsigned* attacks, const cSQUARE* squares, sqw sq, int color, int type,
                   unsigned bit)
 {
     // Tests in place of a jump table: queen and bishop share the diagonals, queen

@@ -20,10 +20,11 @@ int castle_move(cBOARD& b, cMOVE* m)
                        pbit(c, king.index) | pbit(c, rook.index);
 
     // 2. the record first: nothing can refuse the move now
+    const unsigned E = sliders_in(b, A) | pbit(c, king.index) | pbit(c, rook.index);
     b.hist.push(m, empty_square, A);
+    b.hist.entries[b.hist.count - 1].redrawn = E;
 
     // 3. withdraw, move king and rook, redraw (the men whose maps can change)
-    const unsigned E = sliders_in(b, A) | pbit(c, king.index) | pbit(c, rook.index);
     b.clear_all(E);
     b.squares[to] = king;
     b.squares[from] = empty_square;
@@ -133,6 +134,7 @@ int cBOARD::domove(cMOVE* m)
     // 7. redraw the own men; 8. the record
     set_all(E & mask[opp]);
     hist.push(m, taken, A);
+    hist.entries[hist.count - 1].redrawn = E;
 
     // 9.-11. fifty counter, en-passant square, castling rights
     fifty = mt == mt_quiet ? fifty + 1 : 0;

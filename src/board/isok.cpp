@@ -1,6 +1,12 @@
 // Consistency of the incrementally kept parts of the board: 0, or the code of the
 // first check that fails (11 key, 1-4 piece lists, 5-7 board scan, 8 material,
 // 9 force, 10 a missing king).
+#include <array>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "board/board.h"
 
 namespace {
@@ -16,32 +22,82 @@ struct list_sums {
     int listed = 0;
 };
 
+// A record as one word: colour, type and index in its low three bytes.
+inline unsigned record_word(const cSQUARE& s)
+{
+    unsigned w;
+    std::memcpy(&w, &s, sizeof w);
+    return w;
+}
+
+constexpr unsigned word_of(int color, int type, int index)
+{
+    return static_cast<unsigned>(color) | static_cast<unsigned>(type) << 8 | static_cast<unsigned>(index) << 16;
+}
+
+// Material and force of a type in one word, so one load serves both sums: 15
+// men's material stays below bit 20.
+constexpr unsigned mf_shift = 20;
+constexpr auto make_mf()
+{
+    std::array<unsigned, 8> t{};
+    for (int i = 0; i < 8; ++i)
+        t[static_cast<std::size_t>(i)] =
+            static_cast<unsigned>(matval[i]) | static_cast<unsigned>(forceval[i]) << mf_shift;
+    return t;
+}
+constexpr std::array<unsigned, 8> mf = make_mf();
+static_assert(15 * matval[pt_queen] < (1 << mf_shift) && 15 * forceval[pt_queen] < (1 << (32 - mf_shift)));
+
 template <int C>
 inline bool list_holds(const cBOARD& b, list_sums& r)
 {
     const unsigned king = static_cast<unsigned>(b.plist[C][0]);
     if ((king & ~0x77u) != 0) return false;   // off the board, past h1, or free
-    const cSQUARE& k = b.squares[king];
-    if (k.color != C || k.index != 0 || k.type != pt_king) return false;
+    if ((record_word(b.squares[king]) & 0xFFFFFFu) != word_of(C, pt_king, 0)) return false;
     std::uint64_t key = zman[C][king][pt_king];
-    int material = 0, frc = 0, n = 1;
+    unsigned sums = 0;
+    int n = 1;
     for (int slot = 1; slot < 16; ++slot) {
         const unsigned u = static_cast<unsigned>(b.plist[C][slot]);
         if (u == no_square) continue;
         if ((u & ~0x77u) != 0) return false;
-        const cSQUARE& s = b.squares[u];
-        const unsigned t = static_cast<unsigned>(s.type);
-        if (s.color != C || s.index != slot || t - 1u >= 5u) return false;   // queen .. pawn
+        const unsigned w = record_word(b.squares[u]);
+        const unsigned t = (w >> 8) & 0xFFu;
+        if ((w & 0xFF00FFu) != word_of(C, 0, slot) || t - 1u >= 5u) return false;   // queen .. pawn
         key ^= zman[C][u][t];
-        material += matval[t];
-        frc += forceval[t];
+        sums += mf[t];
         ++n;
     }
     r.key ^= key;
-    r.material[C] = material;
-    r.force[C] = frc;
+    r.material[C] = static_cast<int>(sums & ((1u << mf_shift) - 1));
+    r.force[C] = static_cast<int>(sums >> mf_shift);
     r.listed += n;
     return true;
+}
+
+// The occupied on-board squares. Four records a vector: the type bytes that
+// read empty are summed per lane and the empties taken from 64.
+int occupied_squares(const cSQUARE* squares)
+{
+#ifdef __SSE2__
+    const __m128i empty = _mm_set1_epi8(pt_empty);
+    const __m128i type_lane = _mm_set1_epi32(1 << 8);   // a 1 in each record's type byte
+    __m128i empties = _mm_setzero_si128();
+    for (int row = 0; row < 128; row += 16) {
+        for (int f = 0; f < 8; f += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + row + f));
+            empties = _mm_add_epi8(empties, _mm_and_si128(_mm_cmpeq_epi8(v, empty), type_lane));
+        }
+    }
+    const __m128i s = _mm_sad_epu8(empties, _mm_setzero_si128());
+    return 64 - (_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+#else
+    int occupied = 0;
+    for (int row = 0; row < 128; row += 16)
+        for (int f = 0; f < 8; ++f) occupied += squares[row + f].type != pt_empty;
+    return occupied;
+#endif
 }
 
 // A pass that proves the board consistent in the usual case: the lists, the
@@ -62,10 +118,7 @@ bool consistent(const cBOARD& b)
     if (k != key || r.material[0] != b.material[0] || r.material[1] != b.material[1] ||
         r.force[0] != force[0] || r.force[1] != force[1])
         return false;
-    int occupied = 0;
-    for (int row = 0; row < 128; row += 16)
-        for (int f = 0; f < 8; ++f) occupied += b.squares[row + f].type != pt_empty;
-    return occupied == r.listed;
+    return occupied_squares(b.squares) == r.listed;
 }
 
 // The checks one by one, in their fixed order: the code of the first failure.

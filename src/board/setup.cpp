@@ -59,7 +59,7 @@ void place(int sq, int color, int type, int next_slot[2][2])
         board.material[color] += matval[type];
         force[color] += forceval[type];
     }
-    board.squares[sq] = cSQUARE{ color, type, slot };
+    board.squares[sq] = cSQUARE{ static_cast<std::int8_t>(color), static_cast<std::int8_t>(type), static_cast<std::int8_t>(slot) };
     board.plist[color][slot] = sq;
 }
 

@@ -6,11 +6,16 @@
 #include "board/constants.h"
 #include "board/eval_scratch.h"
 
-struct cSQUARE {
-    int color = c_none;
-    int type = pt_empty;
-    int index = no_slot;
+// One byte a field, padded to one 32-bit word: the 128 records fit in eight
+// cache lines and a record is copied in one move. Every value the board keeps
+// (and the off-range ones the consistency tests plant) fits a signed byte.
+struct alignas(4) cSQUARE {
+    std::int8_t color = c_none;
+    std::int8_t type = pt_empty;
+    std::int8_t index = no_slot;
+    std::int8_t pad = 0;
 };
+static_assert(sizeof(cSQUARE) == 4);
 
 struct cMOVE {
     std::uint8_t from = no_square;
@@ -28,6 +33,7 @@ struct cHISTENTRY {
     int fifty = 0;
     std::uint64_t key = 0;
     unsigned affected = 0;
+    unsigned redrawn = 0;   // the men of `affected` whose maps domove withdrew and drew again
     int castle = 0;
     int enpassant = 0;
     int balance = 0;

@@ -18,8 +18,9 @@ void cBOARD::unmove()
     const int k = e.captured.index;
     const unsigned tbit = k <= 15 ? pbit(opp, k) : 0;
     // Of the affected set only the men whose maps the move changed: the sliders
-    // and, whatever their type, the mover and the taken man.
-    const unsigned A = sliders_in(*this, e.affected & ~tbit) | pbit(c, s) | tbit;
+    // and, whatever their type, the mover and the taken man. domove recorded
+    // them; no man but the mover changes type, and his bit is in the set anyway.
+    const unsigned A = e.redrawn;
 
     // 4. the side back; 5. withdraw the men of A still on the board
     side ^= 1;

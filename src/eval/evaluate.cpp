@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "eval/eval.h"
 
@@ -191,6 +194,30 @@ int cBOARD::evaluate()
         // A square only one side's men attack goes to that side outright; of a
         // contested one, to the side with the cheaper type the other lacks.
         std::uint64_t contested = 0;   // bit 8 * row + file
+#ifdef __SSE2__
+        {
+            // Four squares a vector: a lane is all ones where the side's men do
+            // not attack, so by_us - by_them is free_us - free_them.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i mu = _mm_set1_epi32(static_cast<int>(men_us));
+            const __m128i mt = _mm_set1_epi32(static_cast<int>(men_them));
+            __m128i sum = zero;
+            for (int row = 0; row < 8; ++row) {
+                for (int file = 0; file < 8; file += 4) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(attacks + row * 16 + file));
+                    const __m128i free_us = _mm_cmpeq_epi32(_mm_and_si128(a, mu), zero);
+                    const __m128i free_them = _mm_cmpeq_epi32(_mm_and_si128(a, mt), zero);
+                    sum = _mm_add_epi32(sum, _mm_sub_epi32(free_us, free_them));
+                    const unsigned either_free =
+                        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(free_us, free_them))));
+                    contested |= static_cast<std::uint64_t>(~either_free & 0xFu) << (row * 8 + file);
+                }
+            }
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+            control += _mm_cvtsi128_si32(sum);
+        }
+#else
         for (int row = 0; row < 8; ++row) {
             for (int file = 0; file < 8; ++file) {
                 const unsigned a = attacks[row * 16 + file];
@@ -199,6 +226,7 @@ int cBOARD::evaluate()
                 contested |= static_cast<std::uint64_t>(by_us & by_them) << (row * 8 + file);
             }
         }
+#endif
         for (; contested; contested &= contested - 1) {
             const int i = __builtin_ctzll(contested);
             const unsigned a = attacks[(i >> 3) * 16 + (i & 7)];

@@ -81,7 +81,7 @@ void print_statistics(tick_t start)
 void short_move_text(const cMOVE& m, char* out)
 {
     const int from = m.from, to = m.to;
-    const int man = onboard(from) ? board.squares[from].type : pt_empty;
+    const int man = onboard(from) ? int{ board.squares[from].type } : int{ pt_empty };
     int n = 0;
     if (man == pt_pawn)
         out[n++] = static_cast<char>('a' + file_of(from));
