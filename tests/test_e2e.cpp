@@ -309,13 +309,14 @@ TEST_F(E2e, BudgetsFollowTheClockModesInTicks)
               "max_time = 9750 reg_time = 250 ovr_time = 4875 opponents time = 3000 "
               "moves_remaining = 80");
 
-    // after "xboard", "st" is whole seconds per move, not doubled
+    // after "xboard", "st" is whole seconds per move, not doubled, and the
+    // interface's limit: the budget keeps the reserve below it
     e.send("st 1");
     e.send("go");
     e.send("force");
     ASSERT_TRUE(e.expect("move "));
     EXPECT_EQ(last_budget_line(e.log()),
-              "max_time = 1000 reg_time = 1000 ovr_time = 0 opponents time = 3000 "
+              "max_time = 1000 reg_time = 750 ovr_time = 0 opponents time = 3000 "
               "moves_remaining = 79");
     // the clock the interface keeps sending leaves that budget alone
     e.send("time 30000");
@@ -324,7 +325,7 @@ TEST_F(E2e, BudgetsFollowTheClockModesInTicks)
     e.send("force");
     ASSERT_TRUE(e.expect("move "));
     EXPECT_EQ(last_budget_line(e.log()),
-              "max_time = 1000 reg_time = 1000 ovr_time = 0 opponents time = 300000 "
+              "max_time = 1000 reg_time = 750 ovr_time = 0 opponents time = 300000 "
               "moves_remaining = 79");
     // nor a depth limit: "sd" searches to its depth, whatever the clock
     e.send("sd 2");

@@ -51,12 +51,18 @@ static const char* promotion_letter(int type)
 // This move's budget and overtime from the clock mode. In the level modes
 // `max_time` is the engine's clock and keeps what the budget leaves; budget and
 // overtime together stay clock_reserve below the clock, so that neither the
-// last move before a control nor a nearly empty clock can lose on time.
+// last move before a control nor a nearly empty clock can lose on time. An
+// interface's fixed time per move ("st") is a limit it enforces too, so the
+// budget keeps the same reserve there (at most half the time).
 static void budget(cLOOPSTATE& s, tick_t& reg_time, tick_t& ovr_time)
 {
     reg_time = s.max_time;
     ovr_time = 0;
-    if (s.level_base == 0) return;
+    if (s.level_base == 0) {
+        if (s.xboard && s.max_time < fixed_depth_time)
+            reg_time = std::max<tick_t>(s.max_time - clock_reserve, s.max_time / 2);
+        return;
+    }
     const tick_t clock = s.max_time;
     const tick_t usable = std::max<tick_t>(clock - clock_reserve, 0);
     if (s.level_moves != 0) {
