@@ -26,9 +26,9 @@ struct run_result {
 
 // One search from empty tables (set-up empties them), its thinking lines sent
 // to /dev/null.
-bool run(const char* fen, int reg_time, int ovr_time, int max_idepth, run_result& r)
+bool run(const char* fen, int reg_time, int ovr_time, int max_idepth, run_result& r, bool keep_tables = false)
 {
-    board.setup(fen);
+    if (!keep_tables) board.setup(fen);
     if (!position_is_legal()) {
         std::fprintf(stderr, "not a position the engine can hold: %s\n", fen);
         return false;
@@ -39,9 +39,9 @@ bool run(const char* fen, int reg_time, int ovr_time, int max_idepth, run_result
     if (saved < 0 || null_fd < 0) return false;
     dup2(null_fd, 1);
     close(null_fd);
-    const long t0 = ticks();
+    const tick_t t0 = wall_ticks();   // the easy-move part replaces ticks()
     r.move = think(reg_time, ovr_time, max_idepth, nullptr);
-    r.ms = ticks() - t0;
+    r.ms = static_cast<long>(wall_ticks() - t0);
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
@@ -94,7 +94,15 @@ int main(int argc, char** argv)
     deep += r.nodes;
     deep_spent += r.ms;
     print_run("overtime", 1, r);
+    if (!run(easy_position, 1 << 30, 0, easy_fill_idepth, r)) return 1;
+    tick_source = easy_clock;
+    const bool easy_ok = run(easy_position, easy_budget, 0, deep_idepth, r, true);
+    tick_source = wall_ticks;
+    if (!easy_ok) return 1;
+    deep += r.nodes;
+    deep_spent += r.ms;
+    print_run("easy", 1, r);
     std::printf("bench_search: deep_signature=%lld idepth=%d positions=%d ms=%ld nodes_per_second=%.0f\n",
-                static_cast<long long>(deep), deep_idepth, n + 1, deep_spent, per_second(deep, deep_spent));
+                static_cast<long long>(deep), deep_idepth, n + 2, deep_spent, per_second(deep, deep_spent));
     return 0;
 }

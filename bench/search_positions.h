@@ -2,6 +2,8 @@
 // middlegame, endgame and tactical, each searched from empty tables.
 #pragma once
 
+#include "board/ticks.h"
+
 inline constexpr const char* search_positions[] = {
     // opening
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -51,3 +53,15 @@ inline constexpr const char* overtime_position =
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 inline constexpr int overtime_budget = -1;   // ticks: spent before the search starts
 inline constexpr int overtime_extra = 1;
+
+// The easy move: Rxd5 wins the queen. A first search fills the table, so the
+// second starts from the stored root score and only Rxd5 scores above its
+// window in iteration 0. The second search runs on a clock that moves one tick
+// at every reading, with a budget whose fifth is spent by the end of iteration
+// 1, where the easy move then ends it: decided by readings, not by the machine.
+inline constexpr const char* easy_position = "k7/8/8/3q4/8/8/3R4/K7 w - - 0 1";
+inline constexpr int easy_fill_idepth = 3;
+inline constexpr int easy_budget = 100;
+inline tick_t easy_clock_now = 0;
+inline tick_t easy_clock() { return ++easy_clock_now; }
+

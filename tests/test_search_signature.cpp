@@ -34,14 +34,16 @@ TEST_F(SignatureTest, NodeTotalOfTheBenchmarkPositions)
 
 // The benchmark's second signature: deeper searches whose trees hold internal
 // iterative deepening and reduced null-move searches, and a search under a spent
-// budget with one overtime (search_positions.h says which path each part takes).
-constexpr std::int64_t expected_deep_signature = 616931;
+// budget with one overtime, and an easy move stopped on a stepping clock
+// (search_positions.h says which path each part takes).
+constexpr std::int64_t expected_deep_signature = 616992;
 
-std::int64_t searched(const char* fen, int reg_time, int ovr_time)
+std::int64_t searched(const char* fen, int reg_time, int ovr_time, int max_idepth = deep_idepth,
+                      bool set_up = true)
 {
-    board.setup(fen);   // empties both tables
+    if (set_up) board.setup(fen);   // empties both tables
     ::testing::internal::CaptureStdout();
-    const cMOVE m = think(reg_time, ovr_time, deep_idepth, nullptr);
+    const cMOVE m = think(reg_time, ovr_time, max_idepth, nullptr);
     ::testing::internal::GetCapturedStdout();
     EXPECT_NE(m.to, no_square) << fen;
     return nodes + qnodes;
@@ -56,7 +58,13 @@ TEST_F(SignatureTest, DeepNodeTotalOfTheBenchmark)
     const std::int64_t stopped = searched(overtime_position, overtime_budget, overtime_extra);
     EXPECT_EQ(stopsearch, 1) << "the overtime ran out at a clock look";
     EXPECT_EQ(idepth, 0);
-    EXPECT_EQ(total + stopped, expected_deep_signature);
+
+    searched(easy_position, 1 << 30, 0, easy_fill_idepth);
+    tick_source = easy_clock;
+    const std::int64_t easy = searched(easy_position, easy_budget, 0, deep_idepth, false);
+    tick_source = wall_ticks;
+    EXPECT_EQ(idepth, 1) << "the easy move ended the search after iteration 1";
+    EXPECT_EQ(total + stopped + easy, expected_deep_signature);
 }
 
 } // namespace
