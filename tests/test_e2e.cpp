@@ -409,9 +409,13 @@ INSTANTIATE_TEST_SUITE_P(
         reserve_case{ "one_own_move_left", "level 1 0:20 0", "time 1000",
                       "max_time = 250 reg_time = 9750 ovr_time = 0 opponents time = 10000 "
                       "moves_remaining = 2" },
-        reserve_case{ "two_own_moves_left_overtime_capped", "level 2 0:20 0", "time 60",
-                      "max_time = 300 reg_time = 300 ovr_time = 50 opponents time = 10000 "
+        // 600 - 250 reserve - 100 for the move after this one leaves 250
+        reserve_case{ "two_own_moves_left_one_latency_kept", "level 2 0:20 0", "time 60",
+                      "max_time = 350 reg_time = 250 ovr_time = 0 opponents time = 10000 "
                       "moves_remaining = 4" },
+        reserve_case{ "ten_own_moves_left_overtime_capped", "level 10 0:02 0", "time 200",
+                      "max_time = 1800 reg_time = 200 ovr_time = 650 opponents time = 10000 "
+                      "moves_remaining = 20" },
         reserve_case{ "clock_below_one_second", "level 1 0:20 0", "time 60",
                       "max_time = 250 reg_time = 350 ovr_time = 0 opponents time = 10000 "
                       "moves_remaining = 2" },

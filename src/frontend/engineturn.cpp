@@ -50,7 +50,8 @@ static const char* promotion_letter(int type)
 
 // This move's budget and overtime from the clock mode. In the level modes
 // `max_time` is the engine's clock and keeps what the budget leaves; budget and
-// overtime together stay clock_reserve below the clock, so that neither the
+// overtime together stay clock_reserve below the clock (and move_latency more
+// for every further own move before a move-count control), so that neither the
 // last move before a control nor a nearly empty clock can lose on time. An
 // interface's fixed time per move ("st") is a limit it enforces too, so the
 // budget keeps the same reserve there (at most half the time).
@@ -64,11 +65,12 @@ static void budget(cLOOPSTATE& s, tick_t& reg_time, tick_t& ovr_time)
         return;
     }
     const tick_t clock = s.max_time;
-    const tick_t usable = std::max<tick_t>(clock - clock_reserve, 0);
+    tick_t usable = std::max<tick_t>(clock - clock_reserve, 0);
     if (s.level_moves != 0) {
         // With no own move left in the count (the count out of step with the
         // game), budget as for the last one.
         const tick_t own = std::max<tick_t>((static_cast<tick_t>(side) + s.moves_remaining) / 2, 1);
+        usable = std::max<tick_t>(usable - move_latency * (own - 1), 0);
         reg_time = std::clamp<tick_t>(clock / own, 0, usable);
         s.max_time = clock - reg_time;
     } else {

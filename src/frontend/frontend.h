@@ -34,6 +34,10 @@ constexpr int mate_in_one = 9999;
 // Kept back from the clock of a level for the engine's and the interface's
 // latency: no move's budget and overtime together reach the whole clock.
 constexpr tick_t clock_reserve = 250;
+// Kept back besides for every further own move before a move-count control:
+// each move costs some time beyond its budget (the first iteration, the clock
+// looks, the pipes), and the moves after a long one must still be playable.
+constexpr tick_t move_latency = 100;
 
 // The game may grow only while a full-depth search still fits the history on
 // top of it: a search adds at most one record per ply, up to max_plies, and
