@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "board/ticks.h"
 #include "eval/eval.h"
+#include "frontend/frontend.h"
 #include "search/search.h"
 
 namespace {
@@ -34,13 +35,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The start-up tables, in the engine's own order.
-    init_king_safe();
-    init_pseudoe();
-    init_key_tables();
-    clear_historic_full();
-    init_manhattan();
-    init_pcsq();
+    init_tables();
 
     int failed = 0;
     for (const bench_case& c : cases) {

@@ -91,8 +91,9 @@ void gen_pawn_caps(int from)
 // The tactical moves of `side`, appended to the current ply's list.
 void cMOVELIST::gencap()
 {
+    const int* list = board.plist[side];   // side stays put while the list is walked
     for (int slot = 0; slot < 16; ++slot) {
-        const int from = board.plist[side][slot];
+        const int from = list[slot];
         if (!onboard(from)) continue;
         switch (board.squares[from].type) {
         case pt_king: gen_king_caps(from); break;

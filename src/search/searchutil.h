@@ -11,8 +11,14 @@ inline void pick_best(int i, int end)
 {
     cMOVE* ms = tree.movestack;
     int best = i;
-    for (int j = i + 1; j < end; ++j)
-        if (ms[j].score > ms[best].score) best = j;
+    int top = ms[i].score;   // the leader's score in a register, not reloaded per move
+    for (int j = i + 1; j < end; ++j) {
+        const int s = ms[j].score;
+        if (s > top) {
+            top = s;
+            best = j;
+        }
+    }
     if (best != i) std::swap(ms[i], ms[best]);
 }
 
