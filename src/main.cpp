@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "board/files.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/log.h"
@@ -23,11 +23,7 @@
     finish();
 }
 
-static bool can_open(const std::string& name)
-{
-    std::ifstream f(name);
-    return f.is_open();
-}
+static bool can_open(const std::string& name) { return can_read_file(name.c_str()); }
 
 // User-given names use "\" as a folder separator too.
 static std::string local_name(const char* name)

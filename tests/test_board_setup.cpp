@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<consistency_case>& p) { return p.param.name; });
 
 // Text that no game reaches: set-up stays inside its arrays, and the check says
-// whether the engine can hold what was built.
+// whether the engine can hold what was built. Text that is no FEN (ranks of
+// other than eight squares, other than eight ranks, a backslash) is refused
+// even where the men that landed would make a sound board.
 struct legality_case {
     const char* name;
     const char* fen;
@@ -190,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         legality_case{ "Start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", true },
         legality_case{ "NineRanks", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/QQQQQQQQ w -",
-                       true },
-        legality_case{ "LongLastRank", "4k3/8/8/8/8/8/8/4K3QQQQQQQQ99999999 w -", true },
+                       false },
+        legality_case{ "LongLastRank", "4k3/8/8/8/8/8/8/4K3QQQQQQQQ99999999 w -", false },
         legality_case{ "ManyDigits", "k7/8/8/8/8/8/8/K7888888888888888888888888888888N w -",
-                       true },
+                       false },
         legality_case{ "BackslashAfterEnd", "4k3/8/8/8/8/8/8/4K3\\PPPPPPPP w -", false },
-        legality_case{ "BackslashOverMen", "rnbqkbnr\\pppppppp\\PPPP/8/8/8/8/8/4K3 b -", true },
+        legality_case{ "BackslashOverMen", "rnbqkbnr\\pppppppp\\PPPP/8/8/8/8/8/4K3 b -", false },
         legality_case{ "SixteenMen", "4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/4K3 b -", false },
         legality_case{ "NinePawnsSevenPieces", "4k3/8/8/8/8/PPPPPPPP/RNBQPBNR/4K3 b -", false },
         legality_case{ "NinePawns", "4k3/8/8/8/7P/PPPPPPPP/8/4K3 w -", false },

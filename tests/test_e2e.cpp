@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         args_case{ "none", {}, true, "ZORQ_134 QX zorq developers 2027\n\ntype: help for instructions\n\n", true },
         args_case{ "xboard", { "xboard" }, true, "", false },
         args_case{ "winboard", { "winboard" }, true, "", false },
-        args_case{ "ini_that_exists", { "my.ini" }, true, "ZORQ_134 QX", true },
+        // a second file of one pair sets it and says where it ended
+        args_case{ "ini_that_exists", { "my.ini" }, true,
+                   "ini file my.ini ends before the value of pawn_hash_entries; it and the later "
+                   "values are not read\nZORQ_134 QX", true },
         args_case{ "ini_that_does_not", { "nothere.ini" }, true, usage, false },
         args_case{ "lone_number", { "10" }, true, usage, false },
         args_case{ "zero_is_an_ini_name", { "0" }, true, usage, false },

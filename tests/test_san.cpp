@@ -111,7 +111,7 @@ TEST_P(BmField, NamesMove)
     set_listed(c.fen);
     const cMOVE m = listed(c.coord);
     ASSERT_NE(m.to, no_square) << c.coord;
-    EXPECT_EQ(bm_field_names(c.field, m), c.names);
+    EXPECT_EQ(read_bm_field(c.field).names(m), c.names);
 }
 
 // Queen and pawn can both reach h5 (and e4): the text of one never names the other.
@@ -120,6 +120,8 @@ constexpr const char* qp4 = "4k3/8/8/8/8/4P3/8/1Q2K3 w - - 0 1";
 constexpr const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 constexpr const char* knights = "4k3/8/8/8/8/8/3N4/4K1N1 w - - 0 1";
 constexpr const char* promo = "3r4/4P3/8/8/8/8/k7/4K3 w - - 0 1";
+constexpr const char* pinned = "4k3/8/8/b7/8/8/3N4/4K1N1 w - - 0 1";
+constexpr const char* rooks = "4k3/8/8/8/8/8/4q3/R4RK1 w - - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(Fields, BmField,
     ::testing::Values(read_case { "queen_text_not_pawn", qp, "Qh5+", "h4h5", false },
@@ -145,7 +147,16 @@ INSTANTIATE_TEST_SUITE_P(Fields, BmField,
         read_case { "other_promotion", promo, "exd8=Q", "e7d8n", false },
         read_case { "promotion_needs_piece", promo, "exd8", "e7d8q", false },
         read_case { "push_is_not_capture", promo, "e8=Q", "e7d8q", false },
-        read_case { "garbage", qp, "Zz9", "h4h5", false }),
+        read_case { "garbage", qp, "Zz9", "h4h5", false },
+        // standard notation names one move: a text two moves fit names neither
+        read_case { "two_knights_fit", knights, "Nf3", "g1f3", false },
+        read_case { "two_knights_fit_other", knights, "Nf3", "d2f3", false },
+        read_case { "two_rooks_fit", rooks, "Re1", "f1e1", false },
+        read_case { "two_rooks_fit_other", rooks, "Re1", "a1e1", false },
+        read_case { "rook_by_file", rooks, "Rfe1", "f1e1", true },
+        read_case { "ambiguous_beside_exact", rooks, "Re1 Rae1", "a1e1", true },
+        // only legal moves count: the pinned knight leaves Nf3 to the other
+        read_case { "pinned_knight_leaves_one", pinned, "Nf3", "g1f3", true }),
     [](const ::testing::TestParamInfo<read_case>& i) { return std::string(i.param.label); });
 
 struct readable_case {
@@ -165,7 +176,7 @@ TEST_P(BmReadable, Field)
     set(c.fen);
     ply = 1;
     tree.first[0] = 0;
-    EXPECT_EQ(bm_field_readable(c.field), c.readable);
+    EXPECT_EQ(read_bm_field(c.field).count > 0, c.readable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BmReadable,
@@ -174,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BmReadable,
         readable_case { "pinned_knight_only", "4k3/8/8/b7/8/8/3N4/4K1N1 w - - 0 1", "Ndf3", false },
         readable_case { "one_of_two_readable", knights, "Qh5 Ngf3", true },
         readable_case { "empty", qp, "", false },
+        readable_case { "ambiguous_only", rooks, "Re1", false },
         readable_case { "stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "Kg8", false }),
     [](const ::testing::TestParamInfo<readable_case>& i) { return std::string(i.param.label); });
 

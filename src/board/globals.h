@@ -45,9 +45,11 @@ void init_key_tables();   // zcastle, zenpassant, zobrist in their fixed draw or
 void init_pseudoe();
 void init_manhattan();
 
-// Whether the position the last setup() built is one the engine can hold: exactly
-// one king per colour, at most 15 other men and 8 pawns per colour, no pawn on its
-// first or last rank, and the side not to move not in check (board/setup.cpp).
+// Whether the position the last setup() built is one the engine can hold, from
+// text that says what it means: a placement of eight ranks of eight squares in
+// FEN's letters and digits and a side of "w" or "b"; exactly one king per colour,
+// at most 15 other men and 8 pawns per colour, no pawn on its first or last rank,
+// and the side not to move not in check (board/setup.cpp).
 bool position_is_legal();
 
 inline int cBOARD::incheck() { return (attacks[plist[side][0]] & mask[side]) != 0; }

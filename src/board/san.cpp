@@ -135,24 +135,39 @@ bool san_names_move(const char* token, int len, const cMOVE& m)
     return (m.type < 16 ? promo_letter[m.type] : 0) == promo;
 }
 
-bool bm_field_names(const char* field, const cMOVE& m)
+bool cBMMOVES::names(const cMOVE& m) const
 {
+    for (int i = 0; i < count; ++i)
+        if (moves[i].from == m.from && moves[i].to == m.to && moves[i].type == m.type) return true;
+    return false;
+}
+
+cBMMOVES read_bm_field(const char* field, const cMOVE* list, int n)
+{
+    cBMMOVES out;
+    const bool check = board.incheck();
     for (const char* p = field; *p;) {
         while (is_blank(*p)) ++p;
         const char* start = p;
         while (*p && !is_blank(*p)) ++p;
-        if (p > start && san_names_move(start, static_cast<int>(p - start), m)) return true;
+        if (p == start) continue;
+        int fits = 0;
+        cMOVE named = no_move;
+        for (int i = 0; i < n && fits < 2; ++i) {
+            if (!san_names_move(start, static_cast<int>(p - start), list[i])) continue;
+            if (!is_legal(list[i], check)) continue;
+            ++fits;
+            named = list[i];
+        }
+        if (fits == 1 && !out.names(named) && out.count < cBMMOVES::max_moves)
+            out.moves[out.count++] = named;
     }
-    return false;
+    return out;
 }
 
-bool bm_field_readable(const char* field)
+cBMMOVES read_bm_field(const char* field)
 {
     tree.gen();
-    const bool check = board.incheck();
-    for (int i = tree.first[ply - 1]; i < tree.first[ply]; ++i) {
-        const cMOVE& m = tree.movestack[i];
-        if (is_legal(m, check) && bm_field_names(field, m)) return true;
-    }
-    return false;
+    const int begin = tree.first[ply - 1];
+    return read_bm_field(field, tree.movestack + begin, tree.first[ply] - begin);
 }

@@ -19,9 +19,20 @@ int to_std_san(const cMOVE& m, char* out);
 // position. Reads only the board, so it is safe between search iterations.
 bool san_names_move(const char* token, int len, const cMOVE& m);
 
-// Whether any blank-separated token of a best-move field names m.
-bool bm_field_names(const char* field, const cMOVE& m);
+// The moves a best-move field names in a position. Standard notation names
+// one move: a blank-separated token that fits exactly one legal move names it,
+// a token that fits none or several names nothing.
+struct cBMMOVES {
+    static constexpr int max_moves = 64;   // far more than any field lists
+    cMOVE moves[max_moves];
+    int count = 0;
 
-// Whether any token of the field names a legal move of the current position.
-// Builds the current ply's list.
-bool bm_field_readable(const char* field);
+    bool names(const cMOVE& m) const;
+};
+
+// The field read against list[0..n), the moves of the current position (only
+// the legal ones count). Makes and takes back moves; the lists of the plies
+// above the current one are overwritten.
+cBMMOVES read_bm_field(const char* field, const cMOVE* list, int n);
+// The same against the current ply's list, which it builds.
+cBMMOVES read_bm_field(const char* field);

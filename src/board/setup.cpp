@@ -14,8 +14,27 @@ struct text_census {
     int others[2] = {};      // men besides the king the text put on the 64 squares
     int pawns[2] = {};
     bool back_rank_pawn = false;
+    // The placement is eight ranks of eight squares in FEN's letters and
+    // digits, and the side field "w" or "b": the reader's leniency would
+    // otherwise set up some other position without a word.
+    bool well_formed = true;
 };
 text_census last_text;
+
+// Follows the placement's ranks as the text writes them.
+struct placement_shape {
+    int ranks = 0;
+    int squares = 0;   // in the current rank
+    bool bad = false;
+
+    void rank_end()
+    {
+        if (squares != 8) bad = true;
+        ++ranks;
+        squares = 0;
+    }
+    bool sound() { return !bad && ranks == 8; }
+};
 
 constexpr const char* fen_letters = "kqrbnpKQRBNP";
 
@@ -109,9 +128,13 @@ void cBOARD::setup(const char* fen)
     int next_slot[2][2] = { { 1, 15 }, { 1, 15 } };   // [colour][pawn, piece]
     int rights = 0;
     int ep = 0;
+    placement_shape shape;
+    int side_letters = 0;
+    bool side_letter_known = true;
     for (const char* p = fen; *p; ++p) {
         const char ch = *p;
         if (ch == ' ') {
+            if (field == 0) shape.rank_end();
             ++field;
             continue;
         }
@@ -122,19 +145,26 @@ void cBOARD::setup(const char* fen)
             int type = -1;
             if (ch >= '1' && ch <= '8') {
                 cursor += ch - '0';
+                shape.squares += ch - '0';
             } else if ((type = letter_man(ch, color)) >= 0) {
                 place(cursor, color, type, next_slot);
                 ++cursor;
-            } else if (ch == '\\') {
-                cursor = 16;
+                ++shape.squares;
+            } else if (ch == '/') {
+                shape.rank_end();
+            } else {
+                shape.bad = true;   // no FEN placement character
+                if (ch == '\\') cursor = 16;
             }
             if (cursor & 8) cursor += 8;
             if (cursor > 128) cursor = 128;   // off the board for good; keeps it from growing
             break;
         }
         case 1:
+            ++side_letters;
             if (ch == 'w') side = c_white;
             else if (ch == 'b') side = c_black;
+            else side_letter_known = false;
             break;
         case 2:
             if (ch == 'K') rights |= castle_wk;
@@ -149,6 +179,8 @@ void cBOARD::setup(const char* fen)
         default: break;
         }
     }
+    if (field == 0) shape.rank_end();
+    last_text.well_formed = shape.sound() && side_letters == 1 && side_letter_known;
     // A text without a side letter keeps the side; xside must still be its opposite.
     xside = side ^ 1;
     castle = castle_consistent(rights);
@@ -178,7 +210,7 @@ bool position_is_legal()
         // The pawn scans rely on a side's pawns standing in slots 1 to 8.
         if (last_text.kings[c] != 1 || last_text.others[c] > 15 || last_text.pawns[c] > 8) return false;
     }
-    if (last_text.back_rank_pawn) return false;
+    if (last_text.back_rank_pawn || !last_text.well_formed) return false;
     const int king = board.plist[xside][0];
     if (!onboard(king)) return false;
     return (board.attacks[king] & mask[xside]) == 0;

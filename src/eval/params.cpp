@@ -1,9 +1,9 @@
 // The evaluation parameters and the ini-file reader.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iomanip>
 
+#include "board/files.h"
 #include "eval/eval.h"
 
 std::uint32_t main_hash_entries = 4194303;
@@ -111,47 +111,85 @@ constexpr param_slot params[] = {
 #undef PARAM
 static_assert(sizeof(params) / sizeof(params[0]) == 43);
 
-// Reads one label into buffer; a label too long for it is cut and its rest skipped.
-void read_label(std::istream& in)
+// The next blank-separated word of the file into out (capacity cap); a word too
+// long for it is cut and its rest skipped. False at the end of the file.
+bool read_word(std::FILE* f, char* out, std::size_t cap)
 {
-    in >> std::setw(sizeof buffer) >> buffer;
-    while (in) {
-        const int c = in.peek();
-        if (c == std::char_traits<char>::eof() || std::isspace(c)) break;
-        in.get();
+    int c;
+    while ((c = std::fgetc(f)) != EOF && std::isspace(c)) {}
+    if (c == EOF) return false;
+    std::size_t n = 0;
+    for (; c != EOF && !std::isspace(c); c = std::fgetc(f))
+        if (n + 1 < cap) out[n++] = static_cast<char>(c);
+    out[n] = 0;
+    return true;
+}
+
+enum class value_read { taken, malformed, outside };
+
+// A whole word as a decimal integer, optionally signed, within lo..hi.
+value_read parse_value(const char* text, long long lo, long long hi, long long& v)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return value_read::malformed;
+    long long magnitude = 0;
+    bool too_big = false;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > 10000000000LL) {   // beyond every range: keep it from overflowing
+            too_big = true;
+            magnitude = 10000000000LL;
+        }
     }
+    if (*p) return value_read::malformed;
+    v = negative ? -magnitude : magnitude;
+    return too_big || v < lo || v > hi ? value_read::outside : value_read::taken;
 }
 
 } // namespace
 
-// The labels are read and ignored; the values are taken by position. Once a
-// value fails to read the stream stays failed, so it and all later values keep
-// what they had. A weight outside its range ends the reading the same way, so
-// that no sum of the evaluation can overflow.
+// The labels are read and ignored; the values are taken by position. A value
+// that is no decimal number, one outside its range (so that no sum of the
+// evaluation can overflow) and the end of the file before the last value each
+// stop the reading with a message naming the parameter: it and all later
+// values keep what they had.
 int read_ini_file(const char* name)
 {
-    std::ifstream in(name);
-    if (!in.is_open()) {
+    std::FILE* in = open_input_file(name);
+    if (!in) {
         std::printf("couldnt open ini file!");
         return 0;
     }
+    char value[sizeof buffer];
     for (const param_slot& p : params) {
-        read_label(in);
-        if (p.kind == k_unsigned) {
-            std::uint32_t v;
-            if (in >> v) *static_cast<std::uint32_t*>(p.target) = v;
-        } else {
-            long long v;
-            if (!(in >> v)) break;
-            if (v < param_min || v > param_max) {
-                std::printf("ini value %lld of %s is outside %d to %d; it and the later values are not read\n",
-                            v, p.name, param_min, param_max);
-                std::fflush(stdout);
-                break;
-            }
-            *static_cast<int*>(p.target) = static_cast<int>(v);
+        if (!read_word(in, buffer, sizeof buffer) || !read_word(in, value, sizeof value)) {
+            std::printf("ini file %s ends before the value of %s; it and the later values are not read\n",
+                        name, p.name);
+            break;
         }
-        if (!in) break;
+        const bool is_unsigned = p.kind == k_unsigned;
+        const long long lo = is_unsigned ? 0 : param_min;
+        const long long hi = is_unsigned ? UINT32_MAX : param_max;
+        long long v = 0;
+        const value_read r = parse_value(value, lo, hi, v);
+        if (r == value_read::malformed) {
+            std::printf("ini value %s of %s is not a decimal number; it and the later values are not read\n",
+                        value, p.name);
+            break;
+        }
+        if (r == value_read::outside) {
+            std::printf("ini value %s of %s is outside %lld to %lld; it and the later values are not read\n",
+                        value, p.name, lo, hi);
+            break;
+        }
+        if (is_unsigned)
+            *static_cast<std::uint32_t*>(p.target) = static_cast<std::uint32_t>(v);
+        else
+            *static_cast<int*>(p.target) = static_cast<int>(v);
     }
+    std::fflush(stdout);
+    std::fclose(in);
     return 1;
 }

@@ -92,7 +92,7 @@ void resize_table(TABLE& t, int kbytes, const char* which)
 
 } // namespace
 
-void cmd_setboard(const char* args)
+bool cmd_setboard(const char* args)
 {
     char placement[256];
     char side_text[16];
@@ -103,7 +103,7 @@ void cmd_setboard(const char* args)
         || !scan_token(p, castle_text, sizeof castle_text)
         || !scan_token(p, ep_text, sizeof ep_text)) {
         std::puts("tellusererror Illegal position");
-        return;
+        return false;
     }
     char fen[256 + 3 * 16 + 4];
     std::snprintf(fen, sizeof fen, "%s %s %s %s", placement, side_text, castle_text, ep_text);
@@ -112,7 +112,9 @@ void cmd_setboard(const char* args)
     if (!position_is_legal()) {
         restore_position();
         std::puts("tellusererror Illegal position");
+        return false;
     }
+    return true;
 }
 
 void cmd_fen()

@@ -17,11 +17,26 @@ void after_move()
     tree.gen();
 }
 
-void count_level_move(cLOOPSTATE& s)
+int game_plies(const cLOOPSTATE& s) { return s.plies_before_record + board.hist.count - 1; }
+
+void start_game_count(cLOOPSTATE& s)
+{
+    s.plies_before_record = 0;
+    s.level_start_ply = 0;
+}
+
+void sync_level_clock(cLOOPSTATE& s)
 {
     if (s.level_base == 0) return;
-    s.moves_remaining = sat_add(s.moves_remaining, -1);
-    if (s.moves_remaining <= 0) s.moves_remaining = sat_mul(2, s.level_moves);
+    const int per_control = sat_mul(2, s.level_moves);
+    if (per_control <= 0) {
+        s.moves_remaining = per_control;   // sudden death keeps no count
+        return;
+    }
+    const int played = game_plies(s) - s.level_start_ply;
+    // taken back past "level": count round the control the other way
+    const int into_control = ((played % per_control) + per_control) % per_control;
+    s.moves_remaining = per_control - into_control;
 }
 
 void coord_text(const cMOVE& m, char* out)
@@ -95,7 +110,6 @@ bool engine_turn(cLOOPSTATE& s)
         GetBookM(s.input_line);
         if (s.input_line[0] && s2move(s.input_line, s.loop_move)) {
             board.domove(&s.loop_move);
-            count_level_move(s);
             std::printf("move %s\n", s.input_line);
             std::fflush(stdout);
             after_move();
@@ -160,7 +174,8 @@ bool engine_turn(cLOOPSTATE& s)
         return false;
     }
 
-    // 10. Results after the move; 11. otherwise the level clock counts it.
+    // 10. Results after the move. The level clock follows the game's moves
+    //     (sync_level_clock at the loop's next turn).
     if (score == mate_in_one) {
         std::puts(side == c_white ? "0-1 {Black mates}" : "1-0 {White mates}");
         s.computer_side = side_ended;
@@ -174,8 +189,6 @@ bool engine_turn(cLOOPSTATE& s)
         // the opponent's next move would be refused: end the game now
         std::puts("1/2-1/2 {Game too long}");
         s.computer_side = side_ended;
-    } else {
-        count_level_move(s);
     }
     after_move();
     return true;

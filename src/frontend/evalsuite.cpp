@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "board/files.h"
 #include "frontend/log.h"
 #include "frontend/testbench.h"
 #include "frontend/testbench_internal.h"
@@ -53,7 +54,7 @@ void eval_suite(const char* name)
         std::fflush(stdout);
         return;
     }
-    std::FILE* in = std::fopen(file_name, "r");
+    std::FILE* in = open_input_file(file_name);
     if (!in) {
         std::printf("couldnt open file!\n");   // ends its line in the command loop
         std::fflush(stdout);

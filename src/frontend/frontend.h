@@ -69,6 +69,13 @@ struct cLOOPSTATE {
     int level_base = 0;
     int level_increment = 0;
     int moves_remaining = 0;
+    // The level clock follows the game, not a count of its own: the half-moves
+    // played before the board's record began (a side switch or "flip" starts
+    // the record afresh while the game goes on), and the game's half-move at
+    // which "level" started counting. Takebacks, refused moves and moves in
+    // force mode cannot put it out of step.
+    int plies_before_record = 0;
+    int level_start_ply = 0;
     bool use_book = true;
     bool xboard = false;   // the interface announced itself: protocol time units
     cMOVE loop_move;
@@ -89,8 +96,13 @@ void winboard();
 
 // One engine turn (frontend/engineturn.cpp); false when the loop must end.
 bool engine_turn(cLOOPSTATE& s);
-// The level clock counts one half-move.
-void count_level_move(cLOOPSTATE& s);
+// Half-moves played since the game's start position.
+int game_plies(const cLOOPSTATE& s);
+// A new game (or set-up position): its clock counts from here.
+void start_game_count(cLOOPSTATE& s);
+// In a level mode, moves_remaining from the game: 2 x level_moves less the
+// half-moves played since "level", counted round each control.
+void sync_level_clock(cLOOPSTATE& s);
 // After every move the loop makes: back to the root and a fresh move list.
 void after_move();
 // The four coordinate characters of a move into out (5 characters with the
@@ -98,7 +110,8 @@ void after_move();
 void coord_text(const cMOVE& m, char* out);
 
 // Position and diagnostic commands (frontend/commands.cpp).
-void cmd_setboard(const char* args);
+// False when the text is refused (the position and its history kept).
+bool cmd_setboard(const char* args);
 void cmd_fen();
 void cmd_flip();
 void cmd_undo();

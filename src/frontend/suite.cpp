@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "board/board.h"
+#include "board/files.h"
 #include "board/ticks.h"
 #include "board/san.h"
 #include "frontend/testbench.h"
@@ -58,7 +59,7 @@ bool read_epd_line(std::FILE* f, char* buf, int cap, bool& too_long)
 // 3. summary on standard output and at the end of tests/wrong.epd.
 int run_suite(const char* file, int reg_time, int max_idepth)
 {
-    std::FILE* in = std::fopen(file, "r");
+    std::FILE* in = open_input_file(file);
     // The messages end their line: the command loop's next reply must not run on.
     if (!in) {
         std::printf("couldnt open file!\n");
@@ -102,7 +103,8 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         board.setup(pos);
         if (!lines.position_held()) continue;
         // The verdict compares moves; a field that names none is a miss.
-        if (!bm_field_readable(bm)) lines.report("no readable move in the bm field", bm);
+        const cBMMOVES expected = read_bm_field(bm);
+        if (expected.count == 0) lines.report("no readable move in the bm field", bm);
 
         ++positions;
         std::printf("%d %s %s %s\n", positions, pos, bm, id);
@@ -117,7 +119,7 @@ int run_suite(const char* file, int reg_time, int max_idepth)
         m.to_san(san);
         std::printf("%s\n", san);
         std::fflush(stdout);
-        if (bm_field_names(bm, m)) {
+        if (expected.names(m)) {
             put_position_line(right, pos, bm, id);
         } else {
             std::printf("\a");

@@ -61,9 +61,11 @@ void print_line(const char* prefix, const char* line)
 // afresh from the position (the fifty-move count kept); the set-up also drops
 // the e.p. square, which belongs to the colour no longer to move. Without an
 // e.p. square the key comes out complemented, as the switch alone leaves it.
-void switch_side(int new_side)
+// The game's move count goes on across the new record.
+void switch_side(cLOOPSTATE& s, int new_side)
 {
     const int keep_fifty = fifty;
+    s.plies_before_record = game_plies(s);
     side = new_side;
     xside = 1 - new_side;
     board.buildepd(buffer);
@@ -102,26 +104,44 @@ void settle_side(cLOOPSTATE& s)
         s.computer_side = s.side_before_request;
         return;
     }
-    switch_side(wanted);
+    switch_side(s, wanted);
+}
+
+// One field of "level" that must not be negative. False when it is
+// (a minus sign counts, "-0" included); `read` says whether a number was there.
+bool level_field(const char*& p, int& target, bool& read)
+{
+    const char* q = p;
+    while (*q == ' ' || *q == '\t') ++q;
+    if (*q == '-') return false;
+    read = scan_int(p, target);
+    return true;
 }
 
 // "level MPS BASE INC": the base may come as minutes:seconds, which the
-// protocol sends for a base under a whole number of minutes.
-void read_level(cLOOPSTATE& s, const char* p)
+// protocol sends for a base under a whole number of minutes. As with sscanf
+// a field that is not there leaves its value; a negative field, or a seconds
+// part that is no number, is refused and changes nothing. False when refused.
+bool read_level(cLOOPSTATE& s, const char* p)
 {
-    if (!scan_int(p, s.level_moves)) return;
-    int base = 0;
-    if (!scan_int(p, base)) return;
-    if (*p == ':') {
-        int seconds = 0;
-        const char* q = p + 1;
-        if (*q >= '0' && *q <= '9' && scan_int(q, seconds)) {
+    int moves = s.level_moves, base = s.level_base, increment = s.level_increment;
+    bool read = false;
+    if (!level_field(p, moves, read)) return false;
+    if (read) {
+        if (!level_field(p, base, read)) return false;
+        if (read && *p == ':') {
+            int seconds = 0;
+            const char* q = p + 1;
+            if (!(*q >= '0' && *q <= '9') || !scan_int(q, seconds)) return false;
             base = sat_add(sat_mul(base, 60), seconds);
             p = q;
         }
+        if (read && !level_field(p, increment, read)) return false;
     }
+    s.level_moves = moves;
     s.level_base = base;
-    scan_int(p, s.level_increment);
+    s.level_increment = increment;
+    return true;
 }
 
 // The command table, in the order the words are tried.
@@ -152,6 +172,7 @@ const command commands[] = {
       [](cLOOPSTATE& s, const char*) {
           board.setup(start_fen);
           tree.gen();
+          start_game_count(s);
           s.computer_side = c_black;
           logfile << "\n" << std::flush << "**** NEW GAME ****\n" << std::flush;
           return true;
@@ -176,6 +197,11 @@ const command commands[] = {
           // The protocol's "st" is whole seconds per move; at the console the
           // number is doubled, as the help line's milliseconds go.
           int v = 0;
+          const char* q = p;
+          if (scan_int(q, v) && v < 0) {
+              std::puts("enter time of 0 or more");
+              return true;
+          }
           if (s.xboard) {
               if (scan_int(p, v)) s.max_time = sat_mul(v, 1000);
           } else {
@@ -188,8 +214,12 @@ const command commands[] = {
       } },
     { "level",
       [](cLOOPSTATE& s, const char* p) {
-          read_level(s, p);
-          if (s.level_base != 0) s.moves_remaining = sat_mul(2, s.level_moves);
+          if (!read_level(s, p)) {
+              std::puts("enter level as moves, base and increment of 0 or more");
+              return true;
+          }
+          s.level_start_ply = game_plies(s);
+          sync_level_clock(s);
           s.search_depth = default_idepth;
           return true;
       } },
@@ -221,16 +251,17 @@ const command commands[] = {
           // depth, which the clock must not replace (the engine would spend
           // its whole clock on one move).
           if (s.xboard && s.level_base == 0) return true;
-          // centiseconds from the interface, ticks inside
+          // centiseconds from the interface, ticks inside; a clock that ran
+          // out below zero (nobody called the flag) is an empty one
           int v = 0;
-          if (scan_int(p, v)) s.max_time = sat_mul(v, 10);
+          if (scan_int(p, v)) s.max_time = sat_mul(std::max(v, 0), 10);
           s.search_depth = default_idepth;
           return true;
       } },
     { "otim",
       [](cLOOPSTATE& s, const char* p) {
           int v = 0;
-          if (scan_int(p, v)) s.opponents_time = sat_mul(v, 10);
+          if (scan_int(p, v)) s.opponents_time = sat_mul(std::max(v, 0), 10);
           return true;
       } },
     { "go",
@@ -281,8 +312,8 @@ const command commands[] = {
           return true;
       } },
     { "setboard",
-      [](cLOOPSTATE&, const char* p) {
-          cmd_setboard(p);
+      [](cLOOPSTATE& s, const char* p) {
+          if (cmd_setboard(p)) start_game_count(s);
           return true;
       } },
     { "fen",
@@ -291,7 +322,8 @@ const command commands[] = {
           return true;
       } },
     { "flip",
-      [](cLOOPSTATE&, const char*) {
+      [](cLOOPSTATE& s, const char*) {
+          s.plies_before_record = game_plies(s);   // the game goes on, mirrored
           cmd_flip();
           return true;
       } },
@@ -330,16 +362,18 @@ const command commands[] = {
           for (char* c = path; *c; ++c)
               if (*c == '\\') *c = '/';
           run_suite(path, s.max_time, s.search_depth);
+          start_game_count(s);   // the board now holds a suite position
           return true;
       } },
     { "evalsuite",
-      [](cLOOPSTATE&, const char* p) {
+      [](cLOOPSTATE& s, const char* p) {
           char name[line_max + 1];
           if (!scan_token(p, name, sizeof name)) {
               std::puts("enter a suite name");
               return true;
           }
           eval_suite(name);
+          start_game_count(s);
           return true;
       } },
     { "display",
@@ -372,7 +406,10 @@ const command commands[] = {
     { "play",
       [](cLOOPSTATE& s, const char* p) {
           scan_int(p, s.command_number);
-          if (s.command_number >= 1 && s.command_number <= 255) playself(s.command_number);
+          if (s.command_number >= 1 && s.command_number <= 255) {
+              playself(s.command_number);
+              start_game_count(s);
+          }
           return true;
       } },
     { "phist",
@@ -385,8 +422,8 @@ const command commands[] = {
 bool is_file(char c) { return c >= 'a' && c <= 'h'; }
 bool is_rank(char c) { return c >= '1' && c <= '8'; }
 
-// A line that starts with a coordinate move: look it up in the current list,
-// make it, and count it on the level clock.
+// A line that starts with a coordinate move: look it up in the current list
+// and make it.
 void user_move(cLOOPSTATE& s)
 {
     if (board.hist.count > game_move_limit) {
@@ -400,7 +437,6 @@ void user_move(cLOOPSTATE& s)
     }
     board.domove(&s.loop_move);   // a move into check is refused silently
     after_move();
-    count_level_move(s);
 }
 
 // Commands that only set the game's settings: they leave a waiting side
@@ -419,17 +455,26 @@ bool keeps_side_request(const char* word)
 
 enum class line_read { line, too_long, end_of_input };
 
-// One whole input line into `line` (capacity line_max + 1). A longer line is
-// read to its end and refused as a whole: run in pieces, any piece that began
-// with a command word would run as a command.
+// One whole input line into `line` (capacity line_max + 1), its line end kept.
+// A longer line is read to its end and refused as a whole: run in pieces, any
+// piece that began with a command word would run as a command. The length is
+// the count of bytes read, so a NUL inside cannot make a long line look short.
 line_read read_line(char* line)
 {
-    if (!std::fgets(line, line_max + 1, stdin)) return line_read::end_of_input;
-    const std::size_t n = std::strlen(line);
-    if (n < static_cast<std::size_t>(line_max) || line[n - 1] == '\n') return line_read::line;
-    bool more = false;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) more = true;
-    return more ? line_read::too_long : line_read::line;
+    int n = 0;
+    bool too_long = false;
+    int c;
+    while ((c = std::getchar()) != EOF) {
+        if (c == '\n') {
+            if (n < line_max) line[n++] = '\n';   // a line of line_max keeps none
+            break;
+        }
+        if (n < line_max) line[n++] = static_cast<char>(c);
+        else too_long = true;
+    }
+    line[n] = 0;
+    if (too_long) return line_read::too_long;
+    return n == 0 && c == EOF ? line_read::end_of_input : line_read::line;
 }
 
 } // namespace
@@ -445,6 +490,7 @@ void winboard()
 
     for (;;) {
         std::fflush(stdout);
+        sync_level_clock(s);
         // the board while a side request waits would show the side unsettled
         if (post && s.side_request == no_side_request) board.display();
         if (side_on_move(s) == s.computer_side) {

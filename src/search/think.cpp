@@ -29,6 +29,7 @@ struct cTHINK {
     tick_t ovr_time;
     int max_idepth;
     const char* bm_text;
+    cBMMOVES expected{};           // the moves bm_text names, read at the root
 
     tick_t start = 0;
     tick_t easy_time = 0;
@@ -147,6 +148,7 @@ void set_up(cTHINK& t)
     sort_root();
     t.list = tree.movestack + tree.first[0];
     t.result = playable_root_move(t.result, t.list, t.count());
+    if (t.bm_text) t.expected = read_bm_field(t.bm_text, t.list, t.count());
     root_moves_finished = 0;
 
     t.easy_time = t.reg_time / easy_time_divisor;
@@ -305,7 +307,7 @@ bool easy_move_stop(cTHINK& t, const cITERATION& it)
 // Test positions: the expected move found by passed iterations running.
 bool expected_move_stop(cTHINK& t)
 {
-    if (!bm_field_names(t.bm_text, t.result)) {
+    if (!t.expected.names(t.result)) {
         t.bm_hits = 0;
         return false;
     }

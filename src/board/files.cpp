@@ -1,0 +1,22 @@
+#include "board/files.h"
+
+#include <sys/stat.h>
+
+std::FILE* open_input_file(const char* name)
+{
+    std::FILE* f = std::fopen(name, "r");
+    if (!f) return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+bool can_read_file(const char* name)
+{
+    std::FILE* f = open_input_file(name);
+    if (f) std::fclose(f);
+    return f != nullptr;
+}

@@ -1,0 +1,11 @@
+// Input files opened by name. Only a regular file opens: a directory opens for
+// reading on Linux too, and would read as an empty file.
+#pragma once
+
+#include <cstdio>
+
+// The file for reading, or nullptr when it cannot be opened or is no regular file.
+std::FILE* open_input_file(const char* name);
+
+// Whether open_input_file would open it.
+bool can_read_file(const char* name);
