@@ -1,9 +1,15 @@
 // Set-up from FEN/EPD text, the EPD text written back, and the check that a
 // set-up position is one the engine can hold.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/fixture.h"
+
+#include "eval/eval.h"
+#include "search/search.h"
 
 namespace {
 
@@ -213,3 +219,44 @@ INSTANTIATE_TEST_SUITE_P(
         legality_case{ "Empty", "", false },
         legality_case{ "Garbage", "\x01\xff/%$#@!^&*()\\\\\\ x y z 1234567890", false }),
     [](const ::testing::TestParamInfo<legality_case>& p) { return p.param.name; });
+
+// Every line of the public suites, read as the suite runner reads it (the
+// position before "bm ") and as the evaluation suite does (the whole line), is
+// well-formed and sets up the position it writes: the placement and side that
+// buildepd gives back are the text's own.
+TEST_F(BoardTest, PublicSuiteLinesReadAsWritten)
+{
+    // every set-up clears both tables: keep them small
+    hashtable.resize(1023);
+    phashtable.resize(1023);
+    int lines = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZORQ_TEST_DATA_DIR) + "/suites")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            SCOPED_TRACE(entry.path().filename().string() + ":" + std::to_string(number));
+            std::string suite_text = line;
+            if (const std::size_t id = suite_text.find("id "); id != std::string::npos)
+                if (const std::size_t end = suite_text.find(';', id); end != std::string::npos)
+                    suite_text.resize(end);
+            const std::size_t bm = suite_text.find("bm ");
+            for (const std::string& text : { line, bm == std::string::npos ? line : suite_text.substr(0, bm) }) {
+                board.setup(text.c_str());
+                ASSERT_TRUE(position_is_legal()) << text;
+                char out[256];
+                board.buildepd(out);
+                std::istringstream written(out), read(text);
+                std::string wp, ws, rp, rs;
+                written >> wp >> ws;
+                read >> rp >> rs;
+                EXPECT_EQ(wp + " " + ws, rp + " " + rs);
+            }
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 0) << "no suite found in tests/data/suites";
+}

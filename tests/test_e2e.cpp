@@ -10,6 +10,8 @@
 
 using e2e::count_of;
 using e2e::engine;
+using e2e::last_budget_line;
+using e2e::lines_of;
 using e2e::scratch_dir;
 
 namespace {
@@ -17,22 +19,6 @@ namespace {
 const char* const start_epd = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 const char* const usage = "usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n";
 
-// The lines of an output, without their line ends.
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
 
 // Coordinate move text and a line end, as "move" and "Hint:" give it.
 bool is_move_line(const std::string& s)
@@ -76,14 +62,6 @@ std::vector<std::string> listed_moves(const std::string& line)
     return sans;
 }
 
-// The last line of the log that starts with "max_time = ".
-std::string last_budget_line(const std::string& log)
-{
-    std::string found;
-    for (const std::string& l : lines_of(log))
-        if (l.rfind("max_time = ", 0) == 0) found = l;
-    return found;
-}
 
 class E2e : public ::testing::Test {
 protected:
@@ -373,6 +351,39 @@ TEST_F(E2e, ConsoleBudgets)
     ASSERT_TRUE(e.expect("move "));
     EXPECT_EQ(last_budget_line(e.log()),
               "max_time = 250 reg_time = 750 ovr_time = 0 opponents time = 0 moves_remaining = 1");
+    EXPECT_EQ(e.finish(), 0);
+}
+
+// The move count of a level follows the game as the interface counts it:
+// takebacks give their half-moves back, and moves made or taken back in force
+// mode count as well.
+TEST_F(E2e, LevelCountFollowsTakebacksAndForceMode)
+{
+    engine e(dir.path(), { { "xboard" } });
+    for (const char* l : { "xboard", "protover 2", "new", "nobook", "level 10 0:20 0", "time 2000",
+                           "otim 2000", "e2e4" })
+        e.send(l);
+    ASSERT_TRUE(e.expect("move "));
+    for (const char* l : { "time 2000", "otim 1900", "g1f3" }) e.send(l);
+    ASSERT_TRUE(e.expect("move "));
+    // the same move of the game as the second search
+    for (const char* l : { "remove", "time 2000", "otim 1800", "d2d4" }) e.send(l);
+    ASSERT_TRUE(e.expect("move "));
+    // and as the first
+    for (const char* l : { "remove", "remove", "time 2000", "otim 1700", "e2e4" }) e.send(l);
+    ASSERT_TRUE(e.expect("move "));
+    // in force mode: back to the start, three moves, one taken back; the
+    // engine then plays white's second move
+    for (const char* l : { "force", "undo", "undo", "d2d4", "d7d5", "c2c4", "undo", "time 2000", "go" })
+        e.send(l);
+    ASSERT_TRUE(e.expect("move "));
+    e.send("force");
+    std::vector<std::string> counts;
+    for (const std::string& l : e2e::budget_lines(e.log()))
+        counts.push_back(l.substr(l.find("moves_remaining = ")));
+    EXPECT_EQ(counts, (std::vector<std::string>{ "moves_remaining = 19", "moves_remaining = 17",
+                                                 "moves_remaining = 17", "moves_remaining = 19",
+                                                 "moves_remaining = 18" }));
     EXPECT_EQ(e.finish(), 0);
 }
 

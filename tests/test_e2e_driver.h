@@ -46,6 +46,38 @@ inline int count_of(const std::string& hay, const std::string& needle)
     return n;
 }
 
+// The lines of an output, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+// The budget lines of the engine's turns in a log ("max_time = ..."), in order.
+inline std::vector<std::string> budget_lines(const std::string& log)
+{
+    std::vector<std::string> found;
+    for (const std::string& l : lines_of(log))
+        if (l.rfind("max_time = ", 0) == 0) found.push_back(l);
+    return found;
+}
+
+inline std::string last_budget_line(const std::string& log)
+{
+    const std::vector<std::string> all = budget_lines(log);
+    return all.empty() ? std::string() : all.back();
+}
+
 // A scratch directory, removed again at the end of the test.
 class scratch_dir {
 public:

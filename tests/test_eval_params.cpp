@@ -171,6 +171,67 @@ TEST_F(IniFile, MalformedValueStopsReadingThere)
     EXPECT_EQ(ks_exponent, 3);
 }
 
+struct malformed_case {
+    const char* label;
+    const char* text;      // what stands after the first twelve pairs
+    const char* message;   // what the reader says about max_pos_gain
+};
+
+void PrintTo(const malformed_case& c, std::ostream* os) { *os << c.label; }
+
+class IniMalformed : public IniFile, public testing::WithParamInterface<malformed_case> {};
+
+// Each value that is not what it claims is reported with its parameter's name;
+// the pairs before it are taken, it and all later ones keep what they had.
+TEST_P(IniMalformed, ReportedAndTheRestKept)
+{
+    const malformed_case& c = GetParam();
+    const std::string text = pairs(1, 11, 500) + c.text;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read_ini_file(temp_file("bad.ini", text).c_str()), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(get(all_params[i]), i < 11 ? i + 501 : all_params[i].builtin) << all_params[i].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, IniMalformed,
+    testing::Values(malformed_case { "letters_after_digits", "max_pos_gain 12abc\nforked_piece 1\n",
+                        "ini value 12abc of max_pos_gain is not a decimal number" },
+        malformed_case { "label_without_value", "max_pos_gain\nforked_piece 1\n",
+                         "ini value forked_piece of max_pos_gain is not a decimal number" },
+        malformed_case { "hexadecimal", "max_pos_gain 0x10\n", "ini value 0x10 of max_pos_gain is not a decimal number" },
+        malformed_case { "exponent", "max_pos_gain 1e3\n", "ini value 1e3 of max_pos_gain is not a decimal number" },
+        malformed_case { "sign_alone", "max_pos_gain -\n", "ini value - of max_pos_gain is not a decimal number" },
+        malformed_case { "beyond_long_long", "max_pos_gain 99999999999999999999999\n",
+                         "ini value 99999999999999999999999 of max_pos_gain is outside -10000 to 10000" },
+        malformed_case { "ends_after_label", "max_pos_gain",
+                         "ends before the value of max_pos_gain; it and the later values are not read\n" },
+        malformed_case { "ends_before_label", "", "ends before the value of max_pos_gain" }),
+    [](const testing::TestParamInfo<malformed_case>& i) { return std::string(i.param.label); });
+
+// The hash sizes are unsigned: a sign would wrap, a value past 32 bits would be cut.
+TEST_F(IniFile, HashSizeOutsideItsTypeIsRefused)
+{
+    for (const char* v : { "-1", "4294967296" }) {
+        restore();
+        testing::internal::CaptureStdout();
+        read_ini_file(temp_file("hash.ini", std::string("main_hash_entries ") + v + "\n").c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string("ini value ") + v + " of main_hash_entries is outside 0 to 4294967295"),
+                  std::string::npos) << out;
+        EXPECT_EQ(main_hash_entries, 4194303u);
+    }
+}
+
+// A directory opens for reading on Linux; the reader takes it for a file it cannot open.
+TEST_F(IniFile, DirectoryCannotBeOpened)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read_ini_file(testing::TempDir().c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldnt open ini file!");
+}
+
 // A label longer than the scratch text is cut; its value and the later pairs still read.
 TEST_F(IniFile, OverlongLabelIsSkippedWhole)
 {
