@@ -62,28 +62,10 @@ std::vector<std::string> listed_moves(const std::string& line)
     return sans;
 }
 
-
-class E2e : public ::testing::Test {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
-
-// A table of cases, each run in its own scratch directory.
+using E2e = e2e::in_scratch;
 template <class CASE>
-class E2eCases : public ::testing::TestWithParam<CASE> {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
-
-struct case_name {
-    template <class CASE>
-    std::string operator()(const ::testing::TestParamInfo<CASE>& i) const
-    {
-        return i.param.name;
-    }
-};
+using E2eCases = e2e::cases_in_scratch<CASE>;
+using e2e::case_name;
 
 // ------------------------------------------------------------- arguments
 

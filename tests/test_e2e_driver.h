@@ -2,6 +2,8 @@
 // and output, for the end-to-end and random-input tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -263,6 +265,30 @@ private:
     std::string out_;
     std::size_t mark_ = 0;
     std::string last_;
+};
+
+// Fixtures: each test (or each case of a table) in its own scratch directory
+// holding the repository's default.ini.
+class in_scratch : public ::testing::Test {
+protected:
+    void SetUp() override { dir.add_default_ini(); }
+    scratch_dir dir;
+};
+
+template <class CASE>
+class cases_in_scratch : public ::testing::TestWithParam<CASE> {
+protected:
+    void SetUp() override { dir.add_default_ini(); }
+    scratch_dir dir;
+};
+
+// Names a table's cases by their `name` field.
+struct case_name {
+    template <class CASE>
+    std::string operator()(const ::testing::TestParamInfo<CASE>& i) const
+    {
+        return i.param.name;
+    }
 };
 
 // Runs a whole script (input closed at its end) and returns the output and

@@ -24,26 +24,10 @@ const std::string start_epd = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk
 const std::string after_e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -";
 const char* const usage = "usage: zorq [winboard/xboard] [person.ini] [testsuite seconds]\n";
 
-class Input : public ::testing::Test {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
-
+using Input = e2e::in_scratch;
 template <class CASE>
-class InputCases : public ::testing::TestWithParam<CASE> {
-protected:
-    void SetUp() override { dir.add_default_ini(); }
-    scratch_dir dir;
-};
-
-struct case_name {
-    template <class CASE>
-    std::string operator()(const ::testing::TestParamInfo<CASE>& i) const
-    {
-        return i.param.name;
-    }
-};
+using InputCases = e2e::cases_in_scratch<CASE>;
+using e2e::case_name;
 
 } // namespace
 
