@@ -33,7 +33,7 @@ struct placement_shape {
         ++ranks;
         squares = 0;
     }
-    bool sound() { return !bad && ranks == 8; }
+    bool sound() const { return !bad && ranks == 8; }
 };
 
 constexpr const char* fen_letters = "kqrbnpKQRBNP";

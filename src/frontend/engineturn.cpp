@@ -1,6 +1,7 @@
 // The engine's turn: book move or search, time budget, and the game-end reports
 // that are made around the engine's own move.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -33,10 +34,10 @@ void sync_level_clock(cLOOPSTATE& s)
         s.moves_remaining = per_control;   // sudden death keeps no count
         return;
     }
-    const int played = game_plies(s) - s.level_start_ply;
+    const std::int64_t played = game_plies(s) - s.level_start_ply;
     // taken back past "level": count round the control the other way
-    const int into_control = ((played % per_control) + per_control) % per_control;
-    s.moves_remaining = per_control - into_control;
+    const std::int64_t into_control = ((played % per_control) + per_control) % per_control;
+    s.moves_remaining = static_cast<int>(per_control - into_control);
 }
 
 void coord_text(const cMOVE& m, char* out)
