@@ -358,10 +358,14 @@ TEST_P(TestPositionStop, ComparesMoves)
 
 constexpr const char* interpose = "7k/4Qppb/8/8/8/4P3/PP6/RKB5 w - - 0 1";
 constexpr const char* trap = "5r1k/4pp1p/6n1/8/3P3P/4P1P1/6K1/3Q4 w - - 0 1";
+// Either knight takes the queen: "Nxd5" fits both and so names neither.
+constexpr const char* two_takers = "6k1/8/8/3q4/1N3N2/8/8/6K1 w - - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(Fields, TestPositionStop,
     ::testing::Values(stop_case { "pawn_e4", interpose, "e4", true },
         stop_case { "queen_Qe4", interpose, "Qe4", false },
         stop_case { "pawn_h5", trap, "h5", true },
-        stop_case { "queen_Qh5", trap, "Qh5+", false }),
+        stop_case { "queen_Qh5", trap, "Qh5+", false },
+        stop_case { "ambiguous_capture", two_takers, "Nxd5", false },
+        stop_case { "both_captures_named", two_takers, "Nbxd5 Nfxd5", true }),
     [](const ::testing::TestParamInfo<stop_case>& i) { return std::string(i.param.label); });
