@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compilers and GoogleTest; clang and its runtime for the fuzz targets;
-# xboard on a virtual display and pgn-extract for the tests against real readers.
+# xboard on a virtual display (xdotool plays a person's part there) and
+# pgn-extract for the tests against real readers.
 tools/install-missing.sh g++ cmake make libgtest-dev clang libclang-rt-14-dev \
-    xboard xvfb xauth pgn-extract
+    xboard xvfb xauth xdotool pgn-extract
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORQ_WERROR=ON -DBUILD_TESTING=ON
