@@ -12,35 +12,11 @@ source_dir=$2
 limit=150                      # seconds for both games, then the match is ended
 time_control=(-tc 0:02 -mps 10)
 
-xboard_bin=$(command -v xboard || true)
-if [ -z "$xboard_bin" ] && [ -x /usr/games/xboard ]; then xboard_bin=/usr/games/xboard; fi
-if [ -z "$xboard_bin" ]; then
-    echo "FAIL: xboard not found; install the package xboard"
-    exit 1
-fi
-for tool in xvfb-run:xvfb xauth:xauth; do
-    if ! command -v "${tool%%:*}" >/dev/null; then
-        echo "FAIL: ${tool%%:*} not found; install the package ${tool##*:}"
-        exit 1
-    fi
-done
+source "$(dirname "$0")/xboard_common.sh"
+find_tools
 
 work=$(mktemp -d /tmp/zorq_xboard_XXXXXX)
-match_pid=
-
-# The match runs in its own session: its id names the whole group (xvfb-run,
-# the X server, xboard and both engines), which is ended by that id.
-end_match() {
-    if [ -n "$match_pid" ] && kill -0 "$match_pid" 2>/dev/null; then
-        kill -TERM -- "-$match_pid" 2>/dev/null
-        for _ in 1 2 3 4 5; do
-            kill -0 "$match_pid" 2>/dev/null || break
-            sleep 1
-        done
-        kill -KILL -- "-$match_pid" 2>/dev/null
-    fi
-}
-trap 'end_match; rm -rf "$work"' EXIT
+trap 'end_session; rm -rf "$work"' EXIT
 
 mkdir "$work/first" "$work/second"
 cp "$source_dir/default.ini" "$work/first/"
@@ -55,18 +31,13 @@ HOME="$work" setsid xvfb-run -a "$xboard_bin" \
     -xexit -saveSettingsOnExit false -soundProgram "" \
     -debug -nameOfDebugFile "$work/xboard.debug" \
     -sgf "$pgn" >"$work/xboard.out" 2>&1 &
-match_pid=$!
+session_pid=$!
 
-for ((waited = 0; waited < limit; ++waited)); do
-    kill -0 "$match_pid" 2>/dev/null || break
-    sleep 1
-done
-if kill -0 "$match_pid" 2>/dev/null; then
+if ! wait_session "$limit"; then
     echo "FAIL: the match did not end within $limit seconds"
     [ -f "$pgn" ] && cat "$pgn"
     exit 1
 fi
-wait "$match_pid"
 
 if [ ! -s "$pgn" ]; then
     echo "FAIL: xboard saved no games"
@@ -74,36 +45,16 @@ if [ ! -s "$pgn" ]; then
     exit 1
 fi
 
-# Per game: the result and the comment that stands just before it.
-endings=$(awk '
-    function flush() {
-        if (game == "") return
-        if (match(game, /\{[^}]*\} *(1-0|0-1|1\/2-1\/2|\*) *$/))
-            print substr(game, RSTART, RLENGTH)
-        else
-            print "no termination: " substr(game, length(game) - 60)
-        game = ""
-    }
-    /^\[Event / { flush(); next }
-    /^\[/ { next }
-    { game = game " " $0 }
-    END { flush() }
-' "$pgn")
-
+endings=$(game_endings "$pgn")
 echo "$endings"
 games=0
 status=0
 while IFS= read -r ending; do
     [ -z "$ending" ] && continue
     games=$((games + 1))
-    if ! [[ "$ending" =~ \}\ *(1-0|0-1|1/2-1/2)\ *$ ]]; then
-        echo "FAIL: game $games has no result: $ending"
-        status=1
-    elif echo "$ending" | grep -qiE 'time|illegal|false|forfeit|crash|disconnect|abort|exit'; then
-        echo "FAIL: game $games did not end by the rules: $ending"
-        status=1
-    elif ! echo "$ending" | grep -qiE 'mate|resign|draw|repetition|50|fifty|material'; then
-        echo "FAIL: game $games ended in an unknown way: $ending"
+    fault=$(ending_fault "$ending")
+    if [ -n "$fault" ]; then
+        echo "FAIL: game $games: $fault: $ending"
         status=1
     fi
 done <<<"$endings"

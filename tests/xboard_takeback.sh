@@ -143,35 +143,11 @@ source_dir=$2
 limit=240                         # seconds for the whole run, then it is ended
 time_control=(-tc 0:03 -mps 10)
 
-xboard_bin=$(command -v xboard || true)
-if [ -z "$xboard_bin" ] && [ -x /usr/games/xboard ]; then xboard_bin=/usr/games/xboard; fi
-if [ -z "$xboard_bin" ]; then
-    echo "FAIL: xboard not found; install the package xboard"
-    exit 1
-fi
-for tool in xvfb-run:xvfb xauth:xauth xdotool:xdotool; do
-    if ! command -v "${tool%%:*}" >/dev/null; then
-        echo "FAIL: ${tool%%:*} not found; install the package ${tool##*:}"
-        exit 1
-    fi
-done
+source "$(dirname "$0")/xboard_common.sh"
+find_tools xdotool:xdotool
 
 work=$(mktemp -d /tmp/zorq_takeback_XXXXXX)
-run_pid=
-
-# The run has its own session: its id names xvfb-run, the X server, xboard,
-# both engines and the driver, which are ended together by that id.
-# The group outlives its leader while an engine is left, so it is asked for.
-end_run() {
-    [ -n "$run_pid" ] || return
-    kill -TERM -- "-$run_pid" 2>/dev/null || return
-    for _ in 1 2 3 4 5; do
-        kill -0 -- "-$run_pid" 2>/dev/null || return
-        sleep 1
-    done
-    kill -KILL -- "-$run_pid" 2>/dev/null
-}
-trap 'end_run; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+trap 'end_session; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 mkdir "$work/first" "$work/second"
 cp "$source_dir/default.ini" "$work/first/"
@@ -180,19 +156,14 @@ cp "$source_dir/default.ini" "$work/second/"
 setsid xvfb-run -a -n 177 -s "-screen 0 1024x768x24 -nolisten tcp" \
     bash "$0" --drive "$work" "$zorq" "$xboard_bin" "${time_control[@]}" \
     >"$work/run.out" 2>&1 </dev/null &
-run_pid=$!
+session_pid=$!
 
-for ((waited = 0; waited < limit; ++waited)); do
-    kill -0 "$run_pid" 2>/dev/null || break
-    sleep 1
-done
-if kill -0 "$run_pid" 2>/dev/null; then
+if ! wait_session "$limit"; then
     echo "FAIL: the game did not end within $limit seconds"
     [ -f "$work/game.pgn" ] && cat "$work/game.pgn"
     tail -n 20 "$work/driver.log" 2>/dev/null
     exit 1
 fi
-wait "$run_pid"
 
 fail() {
     echo "FAIL: $*"
@@ -216,22 +187,8 @@ undos=$(grep -cE '^[0-9]+ >first : undo$' "$work/xboard.debug")
     fail "zorq got $removes remove and $undos undo commands, expected 4 and 3"
 
 # The first game saved is the one that ended; quitting may save it again.
-# Its result and the comment that stands just before it:
-ending=$(awk '/^\[Event / && game != "" { exit } /^\[/ { next } { game = game " " $0 }
-    END {
-        if (match(game, /\{[^}]*\} *(1-0|0-1|1\/2-1\/2|\*) *$/))
-            print substr(game, RSTART, RLENGTH)
-        else
-            print "no termination: " substr(game, length(game) - 60)
-    }' "$work/game.pgn")
+ending=$(game_endings "$work/game.pgn" | head -n 1)
 echo "$ending (after $removes remove, $undos undo)"
-if ! [[ "$ending" =~ \}\ *(1-0|0-1|1/2-1/2)\ *$ ]]; then
-    fail "the game has no result"
-elif echo "$ending" | grep -qiE 'on time|flag'; then
-    fail "a zorq lost on time"
-elif echo "$ending" | grep -qiE 'time|illegal|false|forfeit|crash|disconnect|abort|exit'; then
-    fail "the game did not end by the rules"
-elif ! echo "$ending" | grep -qiE 'mate|resign|draw|repetition|50|fifty|material'; then
-    fail "the game ended in an unknown way"
-fi
+fault=$(ending_fault "$ending")
+[ -z "$fault" ] || fail "the game: $fault"
 exit 0
