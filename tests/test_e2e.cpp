@@ -369,6 +369,20 @@ TEST_F(E2e, LevelCountFollowsTakebacksAndForceMode)
     EXPECT_EQ(e.finish(), 0);
 }
 
+// Taken back past a "level" given in mid-game: the control has not begun, so
+// a whole one is left, not the last move of one.
+TEST_F(E2e, TakebackPastAMidGameLevelLeavesAWholeControl)
+{
+    const auto r = e2e::run_script(dir,
+                                   "xboard\nprotover 2\nnew\nnobook\nforce\ne2e4\ne7e5\ng1f3\nb8c6\n"
+                                   "level 10 0:20 0\nundo\ntime 2000\notim 2000\ngo\n",
+                                   { { "xboard" } });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(last_budget_line(r.log),
+              "max_time = 18000 reg_time = 2000 ovr_time = 9000 opponents time = 20000 "
+              "moves_remaining = 20");
+}
+
 // The last moves before a control and a nearly empty clock: budget and
 // overtime together leave the reserve of 250 ticks on the clock.
 struct reserve_case {

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "eval/eval.h"
@@ -173,7 +175,7 @@ TEST_F(IniFile, MalformedValueStopsReadingThere)
 
 struct malformed_case {
     const char* label;
-    const char* text;      // what stands after the first twelve pairs
+    std::string text;      // what stands after the first twelve pairs
     const char* message;   // what the reader says about max_pos_gain
 };
 
@@ -205,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, IniMalformed,
         malformed_case { "sign_alone", "max_pos_gain -\n", "ini value - of max_pos_gain is not a decimal number" },
         malformed_case { "beyond_long_long", "max_pos_gain 99999999999999999999999\n",
                          "ini value 99999999999999999999999 of max_pos_gain is outside -10000 to 10000" },
+        malformed_case { "longer_than_the_scratch_text", "max_pos_gain " + std::string(280, '0') + "5\n",
+                         "of max_pos_gain is not a decimal number of at most 255 characters" },
         malformed_case { "ends_after_label", "max_pos_gain",
                          "ends before the value of max_pos_gain; it and the later values are not read\n" },
         malformed_case { "ends_before_label", "", "ends before the value of max_pos_gain" }),
@@ -224,12 +228,21 @@ TEST_F(IniFile, HashSizeOutsideItsTypeIsRefused)
     }
 }
 
-// A directory opens for reading on Linux; the reader takes it for a file it cannot open.
-TEST_F(IniFile, DirectoryCannotBeOpened)
+// A directory opens for reading on Linux; the reader takes it for a file it
+// cannot open. A pipe (a shell's process substitution) reads like a file.
+TEST_F(IniFile, DirectoryCannotBeOpenedPipeCan)
 {
     testing::internal::CaptureStdout();
     EXPECT_EQ(read_ini_file(testing::TempDir().c_str()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldnt open ini file!");
+
+    const std::string fifo = testing::TempDir() + "zorq_ini_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    written_files.push_back(fifo);
+    std::thread writer([&] { std::ofstream(fifo) << pairs(1, 43, 100); });
+    EXPECT_EQ(read_ini_file(fifo.c_str()), 1);
+    writer.join();
+    EXPECT_EQ(no_escape, 143);
 }
 
 // A label longer than the scratch text is cut; its value and the later pairs still read.

@@ -7,7 +7,7 @@ std::FILE* open_input_file(const char* name)
     std::FILE* f = std::fopen(name, "r");
     if (!f) return nullptr;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fileno(f), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
         std::fclose(f);
         return nullptr;
     }

@@ -1,10 +1,11 @@
-// Input files opened by name. Only a regular file opens: a directory opens for
-// reading on Linux too, and would read as an empty file.
+// Input files opened by name. Only a file or a pipe opens: a directory opens
+// for reading on Linux too, and would read as an empty file.
 #pragma once
 
 #include <cstdio>
 
-// The file for reading, or nullptr when it cannot be opened or is no regular file.
+// The file for reading, or nullptr when it cannot be opened or is neither a
+// regular file nor a pipe (a named one, or a shell's process substitution).
 std::FILE* open_input_file(const char* name);
 
 // Whether open_input_file would open it.

@@ -112,15 +112,18 @@ constexpr param_slot params[] = {
 static_assert(sizeof(params) / sizeof(params[0]) == 43);
 
 // The next blank-separated word of the file into out (capacity cap); a word too
-// long for it is cut and its rest skipped. False at the end of the file.
-bool read_word(std::FILE* f, char* out, std::size_t cap)
+// long for it is cut, its rest skipped and `cut` set. False at the end of the file.
+bool read_word(std::FILE* f, char* out, std::size_t cap, bool& cut)
 {
     int c;
     while ((c = std::fgetc(f)) != EOF && std::isspace(c)) {}
     if (c == EOF) return false;
     std::size_t n = 0;
-    for (; c != EOF && !std::isspace(c); c = std::fgetc(f))
+    cut = false;
+    for (; c != EOF && !std::isspace(c); c = std::fgetc(f)) {
         if (n + 1 < cap) out[n++] = static_cast<char>(c);
+        else cut = true;
+    }
     out[n] = 0;
     return true;
 }
@@ -164,7 +167,8 @@ int read_ini_file(const char* name)
     }
     char value[sizeof buffer];
     for (const param_slot& p : params) {
-        if (!read_word(in, buffer, sizeof buffer) || !read_word(in, value, sizeof value)) {
+        bool label_cut = false, value_cut = false;
+        if (!read_word(in, buffer, sizeof buffer, label_cut) || !read_word(in, value, sizeof value, value_cut)) {
             std::printf("ini file %s ends before the value of %s; it and the later values are not read\n",
                         name, p.name);
             break;
@@ -173,10 +177,11 @@ int read_ini_file(const char* name)
         const long long lo = is_unsigned ? 0 : param_min;
         const long long hi = is_unsigned ? UINT32_MAX : param_max;
         long long v = 0;
-        const value_read r = parse_value(value, lo, hi, v);
+        // a value cut to the scratch text's length is not the number written
+        const value_read r = value_cut ? value_read::malformed : parse_value(value, lo, hi, v);
         if (r == value_read::malformed) {
-            std::printf("ini value %s of %s is not a decimal number; it and the later values are not read\n",
-                        value, p.name);
+            std::printf("ini value %s%s of %s is not a decimal number%s; it and the later values are not read\n",
+                        value, value_cut ? "..." : "", p.name, value_cut ? " of at most 255 characters" : "");
             break;
         }
         if (r == value_read::outside) {

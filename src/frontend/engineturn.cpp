@@ -34,10 +34,9 @@ void sync_level_clock(cLOOPSTATE& s)
         s.moves_remaining = per_control;   // sudden death keeps no count
         return;
     }
-    const std::int64_t played = game_plies(s) - s.level_start_ply;
-    // taken back past "level": count round the control the other way
-    const std::int64_t into_control = ((played % per_control) + per_control) % per_control;
-    s.moves_remaining = static_cast<int>(per_control - into_control);
+    // taken back past "level": the control has not begun, a whole one is left
+    const std::int64_t played = std::max(game_plies(s) - s.level_start_ply, 0);
+    s.moves_remaining = static_cast<int>(per_control - played % per_control);
 }
 
 void coord_text(const cMOVE& m, char* out)
