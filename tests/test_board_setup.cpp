@@ -69,9 +69,11 @@ TEST_F(SetupTest, TrailingFieldsAreIgnored)
 
 TEST_F(SetupTest, LenientReading)
 {
-    set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b  KQkq");   // castling read as e.p.
+    // castling read as e.p., which the legality check refuses
+    board.setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b  KQkq");
     EXPECT_EQ(castle, 0);
     EXPECT_EQ(enpassant, 0);
+    EXPECT_FALSE(position_is_legal());
 
     set("4k3/8/8/8/8/8/8/4K3 b - -");
     EXPECT_EQ(board.material[0] + board.material[1] + force[0] + force[1], 0);
@@ -157,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Text that no game reaches: set-up stays inside its arrays, and the check says
 // whether the engine can hold what was built. Text that is no FEN (ranks of
-// other than eight squares, other than eight ranks, a backslash) is refused
+// other than eight squares, other than eight ranks, a backslash, castling
+// rights in other letters than KQkq) is refused
 // even where the men that landed would make a sound board.
 struct legality_case {
     const char* name;
@@ -216,6 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
         legality_case{ "TwoWhiteKings", "4k3/8/8/8/8/8/8/K3K3 w -", false },
         legality_case{ "NotToMoveInCheck", "4k3/8/8/8/8/8/8/4R1K1 w -", false },
         legality_case{ "ToMoveInCheck", "4k3/8/8/8/8/8/8/4R1K1 b -", true },
+        legality_case{ "CastlingAllFour", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", true },
+        legality_case{ "CastlingOutOfOrder", "r3k2r/8/8/8/8/8/8/R3K2R w qKk -", true },
+        legality_case{ "CastlingFieldLast", "r3k2r/8/8/8/8/8/8/R3K2R b ", true },
+        legality_case{ "CastlingFileLetters", "r3k2r/8/8/8/8/8/8/R3K2R w HAha -", false },
+        legality_case{ "CastlingLetterTwice", "r3k2r/8/8/8/8/8/8/R3K2R w KKq -", false },
+        legality_case{ "CastlingDashAndLetter", "r3k2r/8/8/8/8/8/8/R3K2R w -K -", false },
+        legality_case{ "CastlingFieldEmpty", "r3k2r/8/8/8/8/8/8/R3K2R w  -", false },
         legality_case{ "Empty", "", false },
         legality_case{ "Garbage", "\x01\xff/%$#@!^&*()\\\\\\ x y z 1234567890", false }),
     [](const ::testing::TestParamInfo<legality_case>& p) { return p.param.name; });

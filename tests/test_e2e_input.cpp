@@ -1,10 +1,15 @@
 // End-to-end: input that is not what it claims to be is refused, with a
 // message, and leaves the engine as it was: lines with a NUL byte, time values
 // that cannot be meant, text that is no FEN, best-move tokens that name no one
-// move, malformed ini values, and directories where a file is expected.
+// move, malformed ini values, and directories where a file is expected; and a
+// pipe as a suite, which must be read once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_e2e_driver.h"
@@ -99,7 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "max_time = 0 reg_time = 0 ovr_time = 0 opponents time = 10000 moves_remaining = 80" },
         time_case{ "negative_otim", "otim -300", nullptr,
                    "max_time = 9750 reg_time = 250 ovr_time = 4875 opponents time = 0 "
-                   "moves_remaining = 80" }),
+                   "moves_remaining = 80" },
+        // values beyond int are read whole and capped, not left stale: a
+        // very long clock (the search stops at the next line), a refusal
+        time_case{ "time_beyond_int", "time 2147483648", nullptr,
+                   "max_time = 2093796556 reg_time = 53687091 ovr_time = 1046898278 "
+                   "opponents time = 10000 moves_remaining = 80" },
+        time_case{ "otim_beyond_int", "otim 99999999999", nullptr,
+                   "max_time = 9750 reg_time = 250 ovr_time = 4875 opponents time = 2147483647 "
+                   "moves_remaining = 80" },
+        time_case{ "st_beyond_int", "st 99999999999", nullptr,
+                   "max_time = 2147483647 reg_time = 2147483647 ovr_time = 0 "
+                   "opponents time = 10000 moves_remaining = 80" },
+        time_case{ "st_below_int", "st -99999999999", "enter time of 0 or more", level_40_5 },
+        time_case{ "level_moves_beyond_int", "level 2147483648 5 0", nullptr,
+                   "max_time = 10000 reg_time = 0 ovr_time = 0 opponents time = 10000 "
+                   "moves_remaining = 2147483647" },
+        time_case{ "level_below_int", "level 40 -99999999999 0", level_refused, level_40_5 }),
     case_name());
 
 // At the console "st" refuses a negative time too, and a good one after it runs.
@@ -150,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         fen_case{ "seven_ranks", "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -" },
         fen_case{ "nine_ranks", "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -" },
         fen_case{ "side_x", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -" },
-        fen_case{ "side_two_letters", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR wb KQkq -" }),
+        fen_case{ "side_two_letters", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR wb KQkq -" },
+        // file letters for castling rights: read as none before
+        fen_case{ "castling_file_letters", "r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1" }),
     case_name());
 
 // In the suites a line that is no FEN is skipped with its message; the good
@@ -161,11 +184,13 @@ TEST_F(Input, SuitesSkipTextThatIsNoFen)
     write_file(dir.path() / "tests" / "bad.epd",
                "6k1/5ppp/8/8/8/8/5PPP/R5K1 x - - bm Ra8#; id \"side x\";\n"
                "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"good\";\n"
-               "6k1/5ppp/9/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"rank nine\";\n");
+               "6k1/5ppp/9/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"rank nine\";\n"
+               "r5k1/5ppp/8/8/8/8/5PPP/R3K2R w HA - bm Ra8+; id \"file letters\";\n");
     const auto r = e2e::run_script(dir, "sd 2\nrunsuite bad\nevalsuite bad\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count_of(r.out, "line 1 skipped: not a position the engine can hold"), 2) << r.out;
     EXPECT_EQ(count_of(r.out, "line 3 skipped: not a position the engine can hold"), 2) << r.out;
+    EXPECT_EQ(count_of(r.out, "line 4 skipped: not a position the engine can hold"), 2) << r.out;
     EXPECT_NE(r.out.find("1 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -  Ra8# id \"good\"\n"), std::string::npos)
         << r.out;
     EXPECT_EQ(count_of(read_file(dir.path() / "tests" / "right.epd"), "\n"), 1);
@@ -280,4 +305,27 @@ TEST_F(Input, SuiteThatIsADirectoryTouchesNoResultFile)
     EXPECT_EQ(s.out, usage);
     for (const char* f : { "right.epd", "wrong.epd", "evals.epd" })
         EXPECT_EQ(read_file(tests / f), std::string("earlier line of ") + f + "\n") << f;
+}
+
+// A suite on the command line that is a pipe fed once: the start-up check
+// must not take what the writer sent, or the run would wait for another
+// writer for ever.
+TEST_F(Input, SuiteThatIsAPipeIsReadOnce)
+{
+    const fs::path tests = dir.path() / "tests";
+    fs::create_directory(tests);
+    const fs::path fifo = tests / "p.epd";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream(fifo) << "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"mate\";\n"
+                               "6k1/5ppp/8/8/8/8/5PPP/1R4K1 w - - bm Rb8#; id \"mate b\";\n";
+    });
+    const auto r = e2e::run_script(dir, "", { { "p", "1" } }, 30);
+    // let a writer still waiting for its reader finish, whatever the run did
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (unblock >= 0) ::close(unblock);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("id \"mate b\""), std::string::npos) << r.out;
+    EXPECT_EQ(count_of(read_file(tests / "right.epd"), "\n"), 2);
 }

@@ -47,6 +47,37 @@ INSTANTIATE_TEST_SUITE_P(
                       int_case{ "empty", "", false, 0 }),
     [](const ::testing::TestParamInfo<int_case>& i) { return std::string(i.param.name); });
 
+// The time values' reader reads a number outside int whole, capped, and
+// leaves p after it; text that is no number is refused as by scan_int.
+TEST(ScanIntCapped, ReadsWholeAndCaps)
+{
+    const struct {
+        const char* text;
+        int value;
+        const char* rest;
+    } cases[] = {
+        { " 42 7", 42, " 7" },
+        { "2147483648 0", INT_MAX, " 0" },
+        { "99999999999999999999999:30", INT_MAX, ":30" },
+        { "-2147483649", INT_MIN, "" },
+        { "-99999999999999999999999 x", INT_MIN, " x" },
+    };
+    for (const auto& c : cases) {
+        int target = 77;
+        const char* p = c.text;
+        ASSERT_TRUE(scan_int_capped(p, target)) << c.text;
+        EXPECT_EQ(target, c.value) << c.text;
+        EXPECT_STREQ(p, c.rest) << c.text;
+    }
+    for (const char* text : { "abc", "- 4", "" }) {
+        int target = 77;
+        const char* p = text;
+        EXPECT_FALSE(scan_int_capped(p, target)) << text;
+        EXPECT_EQ(target, 77);
+        EXPECT_EQ(p, text);
+    }
+}
+
 TEST(ScanToken, RefusesWhatDoesNotFit)
 {
     char out[16];

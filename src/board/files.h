@@ -8,5 +8,5 @@
 // regular file nor a pipe (a named one, or a shell's process substitution).
 std::FILE* open_input_file(const char* name);
 
-// Whether open_input_file would open it.
+// Whether open_input_file would open it; reads nothing, from a pipe above all.
 bool can_read_file(const char* name);

@@ -15,8 +15,10 @@ struct text_census {
     int pawns[2] = {};
     bool back_rank_pawn = false;
     // The placement is eight ranks of eight squares in FEN's letters and
-    // digits, and the side field "w" or "b": the reader's leniency would
-    // otherwise set up some other position without a word.
+    // digits, the side field "w" or "b", and the castling field, when there
+    // is one, "-" or some of K, Q, k and q once each: the reader's leniency
+    // would otherwise set up some other position without a word (file letters
+    // for rights, say, read as none).
     bool well_formed = true;
 };
 text_census last_text;
@@ -131,6 +133,9 @@ void cBOARD::setup(const char* fen)
     placement_shape shape;
     int side_letters = 0;
     bool side_letter_known = true;
+    int castle_letters = 0;    // characters of the castling field
+    bool castle_dash = false;
+    bool castle_known = true;  // only KQkq, none twice, or a lone "-"
     for (const char* p = fen; *p; ++p) {
         const char ch = *p;
         if (ch == ' ') {
@@ -166,12 +171,18 @@ void cBOARD::setup(const char* fen)
             else if (ch == 'b') side = c_black;
             else side_letter_known = false;
             break;
-        case 2:
-            if (ch == 'K') rights |= castle_wk;
-            else if (ch == 'Q') rights |= castle_wq;
-            else if (ch == 'k') rights |= castle_bk;
-            else if (ch == 'q') rights |= castle_bq;
+        case 2: {
+            ++castle_letters;
+            int right = 0;
+            if (ch == 'K') right = castle_wk;
+            else if (ch == 'Q') right = castle_wq;
+            else if (ch == 'k') right = castle_bk;
+            else if (ch == 'q') right = castle_bq;
+            else if (ch == '-') castle_dash = true;
+            if (ch != '-' && (right == 0 || (rights & right))) castle_known = false;
+            rights |= right;
             break;
+        }
         case 3:
             if (ch >= 'a' && ch <= 'h') ep = ch - 'a';
             else if (ch >= '1' && ch <= '8' && ep < 128) ep += ('8' - ch) * 16;
@@ -180,7 +191,11 @@ void cBOARD::setup(const char* fen)
         }
     }
     if (field == 0) shape.rank_end();
-    last_text.well_formed = shape.sound() && side_letters == 1 && side_letter_known;
+    // An empty castling field is one that is missing, unless a field follows.
+    const bool castle_sound = castle_letters == 0
+        ? field <= 2
+        : castle_known && (!castle_dash || castle_letters == 1);
+    last_text.well_formed = shape.sound() && side_letters == 1 && side_letter_known && castle_sound;
     // A text without a side letter keeps the side; xside must still be its opposite.
     xside = side ^ 1;
     castle = castle_consistent(rights);

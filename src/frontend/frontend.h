@@ -129,6 +129,10 @@ void cmd_phash(int kbytes);
 // Reads one decimal int at p (after blanks); false, target untouched, when
 // there is none or it lies outside int.
 bool scan_int(const char*& p, int& target);
+// The same for the time values: a number outside int is still read whole and
+// comes out as INT_MIN or INT_MAX, so an absurd clock plays as a very long one
+// instead of leaving the old value without a word.
+bool scan_int_capped(const char*& p, int& target);
 // Reads one blank-free token of at most cap - 1 characters; false when there
 // is none or it does not fit.
 bool scan_token(const char*& p, char* out, int cap);

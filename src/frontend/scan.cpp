@@ -1,6 +1,6 @@
 // Bounded readers for command arguments. They follow sscanf's reading of "%d"
-// and "%s" but never overflow: a number outside int and a token longer than
-// its buffer count as unreadable.
+// and "%s" but never overflow: a token longer than its buffer, and a number
+// outside int, count as unreadable (the time values cap such a number).
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -12,14 +12,18 @@ static void skip_blanks(const char*& p)
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
 }
 
-bool scan_int(const char*& p, int& target)
+namespace {
+
+// The decimal number at p (after blanks), read whole whatever its length, and
+// whether it lies outside int (v then stops growing just past int's bounds).
+bool read_decimal(const char*& p, std::int64_t& v, bool& outside_int)
 {
     const char* q = p;
     skip_blanks(q);
     bool negative = false;
     if (*q == '+' || *q == '-') negative = (*q++ == '-');
     if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
-    std::int64_t v = 0;
+    v = 0;
     bool too_big = false;
     for (; std::isdigit(static_cast<unsigned char>(*q)); ++q) {
         if (too_big) continue;
@@ -27,9 +31,30 @@ bool scan_int(const char*& p, int& target)
         too_big = v > static_cast<std::int64_t>(INT_MAX) + 1;
     }
     if (negative) v = -v;
-    if (too_big || v > INT_MAX || v < INT_MIN) return false;
+    outside_int = too_big || v > INT_MAX || v < INT_MIN;
+    p = q;
+    return true;
+}
+
+} // namespace
+
+bool scan_int(const char*& p, int& target)
+{
+    const char* q = p;
+    std::int64_t v = 0;
+    bool outside = false;
+    if (!read_decimal(q, v, outside) || outside) return false;
     target = static_cast<int>(v);
     p = q;
+    return true;
+}
+
+bool scan_int_capped(const char*& p, int& target)
+{
+    std::int64_t v = 0;
+    bool outside = false;
+    if (!read_decimal(p, v, outside)) return false;
+    target = outside ? (v < 0 ? INT_MIN : INT_MAX) : static_cast<int>(v);
     return true;
 }
 

@@ -114,7 +114,7 @@ bool level_field(const char*& p, int& target, bool& read)
     const char* q = p;
     while (*q == ' ' || *q == '\t') ++q;
     if (*q == '-') return false;
-    read = scan_int(p, target);
+    read = scan_int_capped(p, target);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool read_level(cLOOPSTATE& s, const char* p)
         if (read && *p == ':') {
             int seconds = 0;
             const char* q = p + 1;
-            if (!(*q >= '0' && *q <= '9') || !scan_int(q, seconds)) return false;
+            if (!(*q >= '0' && *q <= '9') || !scan_int_capped(q, seconds)) return false;
             base = sat_add(sat_mul(base, 60), seconds);
             p = q;
         }
@@ -198,14 +198,14 @@ const command commands[] = {
           // number is doubled, as the help line's milliseconds go.
           int v = 0;
           const char* q = p;
-          if (scan_int(q, v) && v < 0) {
+          if (scan_int_capped(q, v) && v < 0) {
               std::puts("enter time of 0 or more");
               return true;
           }
           if (s.xboard) {
-              if (scan_int(p, v)) s.max_time = sat_mul(v, 1000);
+              if (scan_int_capped(p, v)) s.max_time = sat_mul(v, 1000);
           } else {
-              if (scan_int(p, v)) s.max_time = v;
+              if (scan_int_capped(p, v)) s.max_time = v;
               s.max_time = std::clamp<tick_t>(2 * s.max_time, INT_MIN, INT_MAX);
           }
           s.level_base = 0;
@@ -254,14 +254,14 @@ const command commands[] = {
           // centiseconds from the interface, ticks inside; a clock that ran
           // out below zero (nobody called the flag) is an empty one
           int v = 0;
-          if (scan_int(p, v)) s.max_time = sat_mul(std::max(v, 0), 10);
+          if (scan_int_capped(p, v)) s.max_time = sat_mul(std::max(v, 0), 10);
           s.search_depth = default_idepth;
           return true;
       } },
     { "otim",
       [](cLOOPSTATE& s, const char* p) {
           int v = 0;
-          if (scan_int(p, v)) s.opponents_time = sat_mul(std::max(v, 0), 10);
+          if (scan_int_capped(p, v)) s.opponents_time = sat_mul(std::max(v, 0), 10);
           return true;
       } },
     { "go",
