@@ -369,6 +369,69 @@ TEST_F(E2e, LevelCountFollowsTakebacksAndForceMode)
     EXPECT_EQ(e.finish(), 0);
 }
 
+// A game set up with Black to move counts, as the interfaces number it, from
+// a half-move before: White's first control comes after its own second move
+// at 3 moves a control, Black's after its third. Each step plays the given
+// moves in force mode, then the engine searches (cut short by the next line)
+// and its move is taken back; one step also takes back a whole turn.
+struct setup_count_case {
+    const char* name;
+    std::vector<std::vector<std::string>> steps;   // lines before each "go"
+    std::vector<int> moves_remaining;               // logged at each search
+};
+
+void PrintTo(const setup_count_case& c, std::ostream* os) { *os << c.name; }
+
+using E2eSetupCount = E2eCases<setup_count_case>;
+
+TEST_P(E2eSetupCount, LevelCountFromABlackToMoveSetup)
+{
+    const setup_count_case& c = GetParam();
+    engine e(dir.path(), { { "xboard" } });
+    for (const char* l : { "xboard", "protover 2", "nobook", "new", "level 3 1 0", "force",
+                           "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+                           "time 1000", "otim 1000" })
+        e.send(l);
+    for (const auto& step : c.steps) {
+        for (const std::string& l : step) e.send(l);
+        e.send("go");
+        e.send("force");
+        ASSERT_TRUE(e.expect("move ")) << e.output();
+        e.send("undo");
+    }
+    std::vector<std::string> counts, expected;
+    for (const std::string& l : e2e::budget_lines(e.log()))
+        counts.push_back(l.substr(l.find("moves_remaining = ")));
+    for (const int n : c.moves_remaining) expected.push_back("moves_remaining = " + std::to_string(n));
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(e.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, E2eSetupCount,
+    ::testing::Values(
+        // White's own moves left are moves_remaining / 2: 2, 1, then 3 in the
+        // second control; a turn taken back gives its count back
+        setup_count_case{ "engine_white",
+                          { { "e7e5" },
+                            { "g1f3", "b8c6" },
+                            { "f1c4", "f8c5" },
+                            { "c2c3", "g8f6", "remove" },
+                            { "c2c3", "g8f6" },
+                            { "d2d4", "e5d4" },
+                            { "c3d4", "c5b4" } },
+                          { 4, 2, 6, 6, 4, 2, 6 } },
+        // Black's are (moves_remaining + 1) / 2: 3, 2, 1, then 3 again
+        setup_count_case{ "engine_black",
+                          { {},
+                            { "e7e5", "g1f3" },
+                            { "b8c6", "f1c4" },
+                            { "f8c5", "c2c3" },
+                            { "g8f6", "d2d4", "remove" },
+                            { "g8f6", "d2d4" } },
+                          { 5, 3, 1, 5, 5, 3 } }),
+    case_name());
+
 // Taken back past a "level" given in mid-game: the control has not begun, so
 // a whole one is left, not the last move of one.
 TEST_F(E2e, TakebackPastAMidGameLevelLeavesAWholeControl)

@@ -22,7 +22,8 @@ int game_plies(const cLOOPSTATE& s) { return s.plies_before_record + board.hist.
 
 void start_game_count(cLOOPSTATE& s)
 {
-    s.plies_before_record = 0;
+    s.first_ply = side == c_black ? 1 : 0;
+    s.plies_before_record = s.first_ply;
     s.level_start_ply = 0;
 }
 

@@ -73,9 +73,13 @@ struct cLOOPSTATE {
     // played before the board's record began (a side switch or "flip" starts
     // the record afresh while the game goes on), and the game's half-move at
     // which "level" started counting. Takebacks, refused moves and moves in
-    // force mode cannot put it out of step.
+    // force mode cannot put it out of step. Half-moves are numbered as the
+    // interfaces number them: a game set up with Black to move counts as begun
+    // a half-move earlier with White to move, so its start is half-move 1
+    // (`first_ply`), and White's first control comes after its own ninth move.
     int plies_before_record = 0;
     int level_start_ply = 0;
+    int first_ply = 0;
     bool use_book = true;
     bool xboard = false;   // the interface announced itself: protocol time units
     cMOVE loop_move;
@@ -96,7 +100,8 @@ void winboard();
 
 // One engine turn (frontend/engineturn.cpp); false when the loop must end.
 bool engine_turn(cLOOPSTATE& s);
-// Half-moves played since the game's start position.
+// The half-move the game stands at, in the interfaces' numbering (first_ply
+// at the start position).
 int game_plies(const cLOOPSTATE& s);
 // A new game (or set-up position): its clock counts from here.
 void start_game_count(cLOOPSTATE& s);

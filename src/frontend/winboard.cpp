@@ -218,7 +218,10 @@ const command commands[] = {
               std::puts("enter level as moves, base and increment of 0 or more");
               return true;
           }
-          s.level_start_ply = game_plies(s);
+          // before the game's first move the count begins with the game,
+          // which a set-up with Black to move begins a half-move early
+          const int now = game_plies(s);
+          s.level_start_ply = now == s.first_ply ? 0 : now;
           sync_level_clock(s);
           s.search_depth = default_idepth;
           return true;
