@@ -67,7 +67,8 @@ game_endings() {
 }
 
 # Why the ending $1 is not one by the rules (mate, stalemate, a draw rule or a
-# resignation); nothing when it is.
+# resignation, or the draw xboard gives a game that reached the length a test
+# set); nothing when it is.
 ending_fault() {
     local ending=$1
     if ! [[ "$ending" =~ \}\ *(1-0|0-1|1/2-1/2)\ *$ ]]; then
@@ -76,7 +77,7 @@ ending_fault() {
         echo "it was lost on time"
     elif echo "$ending" | grep -qiE 'time|illegal|false|forfeit|crash|disconnect|abort|exit'; then
         echo "it did not end by the rules"
-    elif ! echo "$ending" | grep -qiE 'mate|resign|draw|repetition|50|fifty|material'; then
+    elif ! echo "$ending" | grep -qiE 'mate|resign|draw|repetition|50|fifty|material|adjudication: long game'; then
         echo "it ended in an unknown way"
     fi
 }

@@ -7,7 +7,8 @@
 # usage: xboard_match.sh ZORQ_BINARY SOURCE_DIR [FEN]
 #
 # Without a FEN: two short games from the start position, 10 moves in 2 s.
-# With one: one game from that position, 10 moves in 10 s. There the first
+# With one: one game from that position, 10 moves in 10 s, of at most 50
+# moves. There the first
 # engine (White) must also never begin a move of its own, after its first
 # three, with less than 0.15 s on its clock: xboard numbers a game set up with
 # Black to move from a half-move before, and a move count that disagrees
@@ -23,8 +24,10 @@ if [ -z "$position" ]; then
     time_control=(-tc 0:02 -mps 10)
 else
     games=1
-    limit=420
-    time_control=(-tc 0:10 -mps 10)
+    limit=300
+    # xboard ends the game as a draw after 50 moves: White has met five
+    # controls by then
+    time_control=(-tc 0:10 -mps 10 -adjudicateDrawMoves 50)
 fi
 min_clock=15                   # centiseconds, as xboard's "time" gives them
 free_moves=3
