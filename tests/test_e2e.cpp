@@ -373,10 +373,13 @@ TEST_F(E2e, LevelCountFollowsTakebacksAndForceMode)
 // a half-move before: White's first control comes after its own second move
 // at 3 moves a control, Black's after its third. Each step plays the given
 // moves in force mode, then the engine searches (cut short by the next line)
-// and its move is taken back; one step also takes back a whole turn.
+// and its move is taken back; one step also takes back a whole turn. Handed
+// to White before any move, the game counts as one set up with White to move.
+const char* const setup_after_e4 = "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+
 struct setup_count_case {
     const char* name;
-    std::vector<std::vector<std::string>> steps;   // lines before each "go"
+    std::vector<std::vector<std::string>> steps;   // lines before each "go" (the set-up first)
     std::vector<int> moves_remaining;               // logged at each search
 };
 
@@ -389,7 +392,6 @@ TEST_P(E2eSetupCount, LevelCountFromABlackToMoveSetup)
     const setup_count_case& c = GetParam();
     engine e(dir.path(), { { "xboard" } });
     for (const char* l : { "xboard", "protover 2", "nobook", "new", "level 3 1 0", "force",
-                           "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
                            "time 1000", "otim 1000" })
         e.send(l);
     for (const auto& step : c.steps) {
@@ -413,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
         // White's own moves left are moves_remaining / 2: 2, 1, then 3 in the
         // second control; a turn taken back gives its count back
         setup_count_case{ "engine_white",
-                          { { "e7e5" },
+                          { { setup_after_e4, "e7e5" },
                             { "g1f3", "b8c6" },
                             { "f1c4", "f8c5" },
                             { "c2c3", "g8f6", "remove" },
@@ -423,13 +425,28 @@ INSTANTIATE_TEST_SUITE_P(
                           { 4, 2, 6, 6, 4, 2, 6 } },
         // Black's are (moves_remaining + 1) / 2: 3, 2, 1, then 3 again
         setup_count_case{ "engine_black",
-                          { {},
+                          { { setup_after_e4 },
                             { "e7e5", "g1f3" },
                             { "b8c6", "f1c4" },
                             { "f8c5", "c2c3" },
                             { "g8f6", "d2d4", "remove" },
                             { "g8f6", "d2d4" } },
-                          { 5, 3, 1, 5, 5, 3 } }),
+                          { 5, 3, 1, 5, 5, 3 } },
+        // handed to White before any move ("white", or mirrored by "flip"):
+        // a position set up with White to move, counted from 0
+        setup_count_case{ "white_on_move_before_any_move",
+                          { { setup_after_e4, "white" }, { "d2d4", "d7d5" }, { "g1f3", "g8f6" },
+                            { "b1c3", "b8c6" } },
+                          { 6, 4, 2, 6 } },
+        setup_count_case{ "flipped_before_any_move",
+                          { { setup_after_e4, "flip" }, { "d2d4", "d7d5" }, { "g1f3", "g8f6" },
+                            { "b1c3", "b8c6" } },
+                          { 6, 4, 2, 6 } },
+        // and the start position handed to Black counts as one set up with
+        // Black to move
+        setup_count_case{ "start_handed_to_black",
+                          { { "black" }, { "e7e5", "g1f3" }, { "b8c6", "b1c3" }, { "f8c5", "d2d3" } },
+                          { 5, 3, 1, 5 } }),
     case_name());
 
 // Taken back past a "level" given in mid-game: the control has not begun, so

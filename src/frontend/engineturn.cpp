@@ -27,6 +27,15 @@ void start_game_count(cLOOPSTATE& s)
     s.level_start_ply = 0;
 }
 
+void carry_game_count(cLOOPSTATE& s, int plies)
+{
+    if (plies == s.first_ply) {
+        s.first_ply = side == c_black ? 1 : 0;
+        plies = s.first_ply;
+    }
+    s.plies_before_record = plies;
+}
+
 void sync_level_clock(cLOOPSTATE& s)
 {
     if (s.level_base == 0) return;

@@ -105,6 +105,11 @@ bool engine_turn(cLOOPSTATE& s);
 int game_plies(const cLOOPSTATE& s);
 // A new game (or set-up position): its clock counts from here.
 void start_game_count(cLOOPSTATE& s);
+// The side to move changed without a move ("white"/"black", "flip") and the
+// board's record started afresh: the game's count goes on from `plies`, the
+// half-move it stood at. Before the game's first move the position counts as
+// one set up afresh, numbered for its new side to move.
+void carry_game_count(cLOOPSTATE& s, int plies);
 // In a level mode, moves_remaining from the game: 2 x level_moves less the
 // half-moves played since "level", counted round each control.
 void sync_level_clock(cLOOPSTATE& s);

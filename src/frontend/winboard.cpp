@@ -61,17 +61,18 @@ void print_line(const char* prefix, const char* line)
 // afresh from the position (the fifty-move count kept); the set-up also drops
 // the e.p. square, which belongs to the colour no longer to move. Without an
 // e.p. square the key comes out complemented, as the switch alone leaves it.
-// The game's move count goes on across the new record.
+// The game's move count goes on across the new record (carry_game_count).
 void switch_side(cLOOPSTATE& s, int new_side)
 {
     const int keep_fifty = fifty;
-    s.plies_before_record = game_plies(s);
+    const int plies = game_plies(s);
     side = new_side;
     xside = 1 - new_side;
     board.buildepd(buffer);
     board.setup(buffer);
     fifty = keep_fifty;
     tree.gen();
+    carry_game_count(s, plies);
 }
 
 // "white"/"black": the engine takes the other colour, and the named side is
@@ -326,8 +327,9 @@ const command commands[] = {
       } },
     { "flip",
       [](cLOOPSTATE& s, const char*) {
-          s.plies_before_record = game_plies(s);   // the game goes on, mirrored
+          const int plies = game_plies(s);   // the game goes on, mirrored
           cmd_flip();
+          carry_game_count(s, plies);
           return true;
       } },
     { "eval",
