@@ -15,7 +15,7 @@
 # spends a whole control on one move.
 set -u
 
-zorq=$1
+zorq=$(realpath "$1")          # the engines run in directories of their own
 source_dir=$2
 position=${3:-}
 if [ -z "$position" ]; then
@@ -72,6 +72,8 @@ session_pid=$!
 if ! wait_session "$limit"; then
     echo "FAIL: the match did not end within $limit seconds"
     [ -f "$pgn" ] && cat "$pgn"
+    echo "--- the end of xboard's debug log:"
+    tail -n 40 "$work/xboard.debug" 2>/dev/null
     exit 1
 fi
 
