@@ -20,20 +20,23 @@ void after_move()
 
 int game_plies(const cLOOPSTATE& s) { return s.plies_before_record + board.hist.count - 1; }
 
-void start_game_count(cLOOPSTATE& s)
+// The game starts here, numbered for the side to move.
+static void number_from_here(cLOOPSTATE& s)
 {
     s.first_ply = side == c_black ? 1 : 0;
     s.plies_before_record = s.first_ply;
+}
+
+void start_game_count(cLOOPSTATE& s)
+{
+    number_from_here(s);
     s.level_start_ply = 0;
 }
 
 void carry_game_count(cLOOPSTATE& s, int plies)
 {
-    if (plies == s.first_ply) {
-        s.first_ply = side == c_black ? 1 : 0;
-        plies = s.first_ply;
-    }
-    s.plies_before_record = plies;
+    if (plies == s.first_ply) number_from_here(s);
+    else s.plies_before_record = plies;
 }
 
 void sync_level_clock(cLOOPSTATE& s)
